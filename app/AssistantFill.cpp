@@ -11,8 +11,8 @@
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTACoreDoc.h"
 #include "kernel/document/CFTCDDocumentController.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "text/TabStops.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "app/CCDPageToolbarCell.h"
 
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QPainter>
 

@@ -3,10 +3,10 @@
 #include "app/CCDPageItem.h"
 #include "app/CCDPageToolbarCell.h"
 #include "document/CCDocumentChanging.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/InterfaceImages.h"
 

@@ -1,8 +1,8 @@
 #include "app/MainMenu.h"
 
 #include "kernel/catalogues/CCDDesignElementFormat.h"
-#include "platform/Image.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/InterfaceImages.h"
 

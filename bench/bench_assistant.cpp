@@ -12,7 +12,7 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // picture is drawn (below scale 1 from a copy reduced once per scale).
 #include "BenchApplication.h"
 #include "inspector/CCImageEditorView.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <benchmark/benchmark.h>
 

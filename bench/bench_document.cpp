@@ -17,8 +17,8 @@
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
 #include "platform/TempFolder.h"
+#include "platform/picture/Image.h"
 
 #include <benchmark/benchmark.h>
 

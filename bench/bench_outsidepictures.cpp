@@ -8,9 +8,10 @@
 // counters give the time without the helper, with it, and their ratio (with /
 // without; the goal is at most 1.2).
 #include "BenchApplication.h"
-#include "platform/Image.h"
-#include "platform/PictureCache.h"
-#include "platform/PictureHelper.h"
+#include "picturehelper/PictureServer.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureCache.h"
+#include "platform/picture/PictureHelper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,9 +115,12 @@ void paired(benchmark::State& state, const std::function<double()>& once)
     double without = 0, with = 0;
     int runs = 0;
     for (auto _ : state) {
-        sw::PictureHelper::setInProcess(true);
+        sw::PictureHelper::setInProcess([] {
+            auto server = std::make_shared<sw::PictureServer>();
+            return [server](const sw::PictureProtocol::Request& request) { return server->handle(request); };
+        });
         without += once();
-        sw::PictureHelper::setInProcess(false);
+        sw::PictureHelper::setInProcess(nullptr);
         const double ms = once();
         with += ms;
         ++runs;

@@ -4,7 +4,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureLoader.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,12 +18,13 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/PastedText.h"
@@ -94,8 +95,8 @@ ElementEditor::PictureFile readPictureFile(const QString& path)
     if ((file.image = sw::ImageRegistry::registeredImage(name)))
         return file;
     const std::optional<QByteArray> head =
-        sw::RegularFile::readStart(path, sw::Image::kSniffBytes, nullptr, &file.why);
-    const bool picture = head && sw::Image::isDecodableKind(sw::Image::sniffKind(*head));
+        sw::RegularFile::readStart(path, sw::PictureKinds::kSniffBytes, nullptr, &file.why);
+    const bool picture = head && sw::Image::isDecodableKind(sw::PictureKinds::sniff(*head));
     const std::optional<QByteArray> bytes =
         picture ? sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &file.why) : std::nullopt;
     if (head && !picture)

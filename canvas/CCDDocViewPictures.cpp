@@ -17,11 +17,12 @@
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "views/CCPictCatalog.h"
@@ -292,7 +293,7 @@ ImagePtr CCDDocView::chooseImageFile(const QString& panel)
     sw::FilePanelRequest request;
     request.name = panel;
     request.usualFolder = QStandardPaths::PicturesLocation;
-    request.fileTypes = sw::Image::readableFileTypes();
+    request.fileTypes = sw::PictureKinds::readableExtensions();
     request.window = window();
     const sw::FilePanelResult chosen = sw::DialogRunner::runOpenPanel(request);
     if (chosen.code != sw::DialogRunner::OKButton || chosen.paths.isEmpty())

@@ -3,8 +3,8 @@
 #include "catalogues/CCLibraryName.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "base/ArtworkRecord.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "catalogues/CCPictureFolder.h"
 
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

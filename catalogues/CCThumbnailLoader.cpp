@@ -1,10 +1,9 @@
 #include "catalogues/CCThumbnailLoader.h"
 
 #include "base/HemeraImage.h"
-#include "platform/Image.h"
-#include "platform/PdfVectorImage.h"
 #include "platform/RegularFile.h"
-#include "platform/SvgVectorImage.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -29,9 +28,9 @@ QSize fitted(const QSizeF& size, const QSize& cell)
     return QSize(qMax(1, qRound(result.width())), qMax(1, qRound(result.height())));
 }
 
-QImage decodeVector(const QByteArray& bytes, const QSize& cell, bool pdf)
+QImage decodeVector(const QByteArray& bytes, const QSize& cell, ImageKind kind)
 {
-    const auto vector = pdf ? PdfVectorImage::decode(bytes, nullptr) : SvgVectorImage::decode(bytes, nullptr);
+    const auto vector = Image::decodeVector(kind, bytes);
     if (!vector)
         return {};
     const QSize pixels = fitted(vector->size(), cell);
@@ -90,10 +89,11 @@ QImage CCThumbnailLoader::decode(const QString& path, const QSize& cell)
         const QImage image = loadHemeraImageFromData(*bytes);
         return image.width() > 0 && image.height() > 0 ? image : QImage();
     }
-    if (extension == u"pdf")
-        return decodeVector(*bytes, cell, true);
-    if (extension == u"svg" || Image::sniffKind(*bytes) == ImageKind::Svg)
-        return decodeVector(*bytes, cell, false);
+    // A kind the helper reads, by its name or by its bytes.
+    for (const PictureKinds::Kind* row :
+         {PictureKinds::byExtension(extension), PictureKinds::find(PictureKinds::sniff(*bytes))})
+        if (row && row->reader == PictureKinds::Reader::Helper)
+            return decodeVector(*bytes, cell, row->kind);
     // Qt's SVG plug-in would read what the drawing names.
     if (Image::qtReadsAsSvg(*bytes, extension.toLatin1()))
         return {};

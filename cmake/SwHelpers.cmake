@@ -50,6 +50,23 @@ function(sw_library name)
   set_property(GLOBAL PROPERTY SW_TOP_LIBRARY ${name})
 endfunction()
 
+# A module of ours that a program loads at run time (platform/Module.h): built into
+# <build>/lib, installed in lib/sleevewright, and built before the target FOR that
+# needs it (the picture helper for a reader module).
+#
+#   sw_module(name FOR target SOURCES file... [LIBS outside...] [DEFINES definition...])
+function(sw_module name)
+  cmake_parse_arguments(A "" "FOR" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
+    CXX_VISIBILITY_PRESET hidden)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ${A_DEFINES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_dependencies(${A_FOR} ${name})
+  install(TARGETS ${name} LIBRARY DESTINATION lib/sleevewright)
+endfunction()
+
 # What linking a layer means: the layer itself, or for an absent one the layers it would link.
 function(sw_links_of layer out)
   get_property(links GLOBAL PROPERTY SW_LINKS_${layer})

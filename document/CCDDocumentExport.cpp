@@ -10,8 +10,8 @@
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDDrawer.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/picture/Image.h"
 #include "printing/DiscLabelImage.h"
 
 #include <QBuffer>

@@ -12,8 +12,8 @@
 #include "kernel/catalogues/CCDLabelFormat.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
-#include "platform/Image.h"
 #include "platform/PlistTree.h"
+#include "platform/picture/Image.h"
 
 #include <QFile>
 #include <QPainter>

@@ -3,10 +3,10 @@
 #include "document/DocumentData.h"
 #include "foundation/PackageItems.h"
 #include "kernel/document/ArchiveBudget.h"
-#include "platform/Image.h"
 #include "platform/MappedFile.h"
 #include "platform/PlistTree.h"
 #include "platform/RegularFile.h"
+#include "platform/picture/Image.h"
 
 #include <QDir>
 #include <QFile>

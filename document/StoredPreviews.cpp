@@ -4,9 +4,10 @@
 #include "foundation/ArchiveKeys.h"
 #include "foundation/CDDArchive.h"
 #include "kernel/document/CFTSmartField.h"
-#include "platform/Image.h"
 #include "platform/PlistValue.h"
 #include "platform/PropertyList.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -31,7 +32,7 @@ const QString& smartFieldClass()
 // page is drawn at. Anything else found in the package is drawn again.
 bool isSanePreview(const QByteArray& bytes)
 {
-    if (sw::Image::sniffKind(bytes.left(sw::Image::kSniffBytes)) != sw::ImageKind::Png)
+    if (sw::PictureKinds::sniff(bytes.left(sw::PictureKinds::kSniffBytes)) != sw::ImageKind::Png)
         return false;
     QBuffer buffer;
     buffer.setData(bytes);

@@ -1,7 +1,7 @@
 #include "foundation/CCDImageEx.h"
 
 #include "foundation/PictureLoader.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

@@ -8,10 +8,10 @@
 #include "foundation/PictureReference.h"
 #include "foundation/SharedPictureFiles.h"
 #include "foundation/TempCopies.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>

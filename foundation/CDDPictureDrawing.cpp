@@ -7,8 +7,8 @@
 #include "foundation/CDDPen.h"
 #include "foundation/ImageRect.h"
 #include "foundation/PainterTurns.h"
-#include "platform/Image.h"
-#include "platform/PdfWriterProbe.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PdfWriterProbe.h"
 
 #include <QPainter>
 #include <QPen>

@@ -4,10 +4,11 @@
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
 #include "platform/WebFetchModule.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -35,7 +36,7 @@ QString temporaryNameHint(const QUrl& url, sw::ImageKind kind)
 {
     QString name = url.fileName();
     const QString suffix = QFileInfo(name).suffix().toLower();
-    const QString extension = sw::Image::extensionForKind(kind);
+    const QString extension = sw::PictureKinds::extensionOf(kind);
     if (name.isEmpty())
         name = QStringLiteral("download");
     if ((suffix.isEmpty() || suffix == QLatin1String("hpi")) && !extension.isEmpty())

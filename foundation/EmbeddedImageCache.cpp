@@ -2,8 +2,8 @@
 
 #include "foundation/EmbeddedImageCoder.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 namespace {
 

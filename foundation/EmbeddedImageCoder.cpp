@@ -1,9 +1,10 @@
 #include "foundation/EmbeddedImageCoder.h"
 
 #include "foundation/PictureLoader.h"
-#include "platform/Image.h"
-#include "platform/SvgVectorImage.h"
 #include "platform/archive/KeyedArchive.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
+#include "platform/picture/RemoteVectorImage.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -28,25 +29,21 @@ Representation representation(const sw::Image& image)
 {
     if (!image.isValid())
         return {};
-    switch (image.kind()) {
-    case sw::ImageKind::Pdf:
-        return {image.encodedData(), QStringLiteral("pdf")};
-    case sw::ImageKind::Svg:
-        if (const auto* svg = dynamic_cast<const sw::SvgVectorImage*>(image.vector()))
-            if (QByteArray pdf = svg->pdf(); !pdf.isEmpty())
-                return {pdf, QStringLiteral("pdf")};
-        // Cairo's PDF of it could not be made within its bound: the drawing's own
-        // bytes keep it, and this program reads them back by what they hold.
-        return {image.encodedData(), QStringLiteral("svg")};
-    case sw::ImageKind::Eps:
-        return {};
-    case sw::ImageKind::Png:
-    case sw::ImageKind::Jpeg:
-    case sw::ImageKind::Gif:
-    case sw::ImageKind::Tiff:
-        return {image.encodedData(), sw::Image::extensionForKind(image.kind())};
-    default:
-        break;
+    if (const sw::PictureKinds::Kind* row = sw::PictureKinds::find(image.kind())) {
+        const Representation asItCame{image.encodedData(), sw::PictureKinds::extensionOf(image.kind())};
+        switch (row->kept) {
+        case sw::PictureKinds::Kept::AsItCame:
+            return asItCame;
+        case sw::PictureKinds::Kept::AsPdf:
+            if (const auto* remote = dynamic_cast<const sw::RemoteVectorImage*>(image.vector()))
+                if (QByteArray pdf = remote->pdf(); !pdf.isEmpty())
+                    return {pdf, sw::PictureKinds::extensionOf(sw::ImageKind::Pdf)};
+            // Its PDF could not be made within its bound: the picture's own bytes
+            // keep it, and this program reads them back by what they hold.
+            return asItCame;
+        case sw::PictureKinds::Kept::Not:
+            return {};
+        }
     }
     if (!image.isBitmap())
         return {};

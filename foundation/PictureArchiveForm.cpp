@@ -12,10 +12,11 @@
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -192,7 +193,7 @@ EncodedImage encode(const Image& image)
     if (!image.isValid())
         return {};
     const QByteArray original = image.encodedData();
-    const QString extension = Image::extensionForKind(image.kind());
+    const QString extension = PictureKinds::extensionOf(image.kind());
     if (!original.isEmpty() && !extension.isEmpty())
         return {original, extension};
     const QByteArray tiff =

@@ -2,10 +2,11 @@
 
 #include "base/HemeraImage.h"
 #include "foundation/FullSizedImage.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -70,7 +71,7 @@ bool isPictureData(const QByteArray& data, const QString& name)
 {
     if (FullSizedImage::isHemeraFile(name))
         return !loadHemeraImageFromData(data).isNull();
-    return Image::sniffKind(data) != ImageKind::Unknown;
+    return PictureKinds::sniff(data) != ImageKind::Unknown;
 }
 
 std::shared_ptr<Image> loadFullSizedImage(const QString& name)

@@ -1,6 +1,6 @@
 #include "foundation/SharedPictureFiles.h"
 
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QFile>
 #include <QHash>

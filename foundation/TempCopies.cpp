@@ -1,8 +1,8 @@
 #include "foundation/TempCopies.h"
 
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/TempFolder.h"
+#include "platform/picture/Image.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -41,7 +41,7 @@
 #include "kernel/document/CFTLayoutGuideline.h"
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/TextStorage.h"
 

@@ -2,9 +2,10 @@
 // hand them in: kind sniffing, the bitmap readers with their limits, PDF
 // (poppler) and SVG (librsvg), then a small rasterisation of what decoded.
 #include "foundation/PictureLoader.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include "LibraryCaches.h"
+#include "PictureChecks.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -24,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromData(bytes);
     if (image && image->isValid())
         (void)image->rasterized(QSize(16, 16));
+    sw::fuzz::stopWhereTheHelperFailed();
     return 0;
 }

@@ -2,22 +2,16 @@
 // documents and dropped files hand them in: the markup made self-contained,
 // read in the helper with its first look, drawn small on screen and into a
 // PDF (vectors or pixels). A reader that fails costs the picture only; a
-// helper that ends as a sanitizer ends it (status 1) is a finding of ours.
-#include "platform/Image.h"
-#include "platform/PictureHelper.h"
+// helper that ends otherwise than at its bounds is a finding of ours.
+#include "platform/picture/Image.h"
 
 #include "LibraryCaches.h"
+#include "PictureChecks.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -32,22 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     const std::shared_ptr<sw::Image> image = sw::Image::fromData(bytes, &error);
     if (!image || !image->isValid()) {
-        if (sw::PictureHelper::takeLastFailure().contains(QLatin1String("ended with status 1")))
-            std::abort();
+        sw::fuzz::stopWhereTheHelperFailed();
         return 0;
     }
     (void)image->rasterized(QSize(24, 24));
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(24, 24), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    image->draw(painter, QRectF(0, 0, 24, 24));
-    painter.end();
-    if (sw::PictureHelper::takeLastFailure().contains(QLatin1String("ended with status 1")))
-        std::abort();
+    sw::fuzz::drawIntoPdf(*image);
+    sw::fuzz::stopWhereTheHelperFailed();
     return 0;
 }

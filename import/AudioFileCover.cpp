@@ -1,7 +1,7 @@
 #include "import/AudioFileCover.h"
 
 #include "import/AudioTagReader.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 namespace sw {
 

@@ -1,6 +1,7 @@
 #include "import/PictureFiles.h"
 
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,8 @@ namespace {
 // The kinds the picture reader reads, and clip art.
 QSet<QString> pictureExtensions()
 {
-    QSet<QString> extensions(Image::readableFileTypes().begin(), Image::readableFileTypes().end());
+    const QStringList readable = PictureKinds::readableExtensions();
+    QSet<QString> extensions(readable.begin(), readable.end());
     extensions.insert(QStringLiteral("hpi"));
     return extensions;
 }

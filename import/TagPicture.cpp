@@ -1,7 +1,8 @@
 #include "import/TagPicture.h"
 
 #include "import/FileByteSource.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -18,7 +19,8 @@ QSize headerSize(const QByteArray& bytes)
         return {};
     // Only the kinds pictures are shown from: a text value that happens to look
     // like some rarer image format is no cover.
-    const char* format = Image::readerFormat(Image::sniffKind(bytes.left(16)));
+    const PictureKinds::Kind* row = PictureKinds::find(PictureKinds::sniff(bytes.left(16)));
+    const char* format = row && row->reader == PictureKinds::Reader::Here ? row->imageFormat : nullptr;
     if (!format)
         return {};
     QByteArray view = QByteArray::fromRawData(bytes.constData(), bytes.size());

@@ -11,8 +11,8 @@
 #include "inspector/MaskLibrary.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
-#include "platform/Image.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "ui_ImageSubView.h"
 #include "views/EditingCanvas.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
 #include "inspector/CCImageEditorView.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/SharedObject.h"
 #include "platform/ui/WindowFrames.h"

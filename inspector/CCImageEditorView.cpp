@@ -2,7 +2,7 @@
 
 #include "foundation/CAEnvironment.h"
 #include "inspector/CCImageEditorController.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QMouseEvent>
 #include <QPainter>

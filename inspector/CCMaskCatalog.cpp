@@ -3,7 +3,7 @@
 #include "foundation/PictureReference.h"
 #include "inspector/CCMaskCell.h"
 #include "inspector/MaskLibrary.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "inspector/CCMaskCell.h"
 
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QMouseEvent>
 #include <QPainter>

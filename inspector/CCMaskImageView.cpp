@@ -2,7 +2,7 @@
 
 #include "inspector/CCMaskCell.h"
 #include "inspector/MaskLibrary.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

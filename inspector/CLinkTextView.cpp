@@ -1,8 +1,8 @@
 #include "inspector/CLinkTextView.h"
 
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Workspace.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -4,8 +4,8 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>

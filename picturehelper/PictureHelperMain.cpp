@@ -1,12 +1,12 @@
-// The picture helper: reads and draws the SVG and PDF pictures the program
-// sends over its socket (descriptor 3), one request at a time
-// (platform/PictureServer.h), each within the seconds of work the request
-// names: a timer on the process's CPU time ends the helper past them, with
-// RLIMIT_CPU behind it, and the address space is bounded, so that a picture
-// that would run for ever, or take all memory, ends only this process
-// (platform/PictureHelper.h).
-#include "platform/PictureProtocol.h"
-#include "platform/PictureServer.h"
+// The picture helper: reads and draws the pictures from outside the program
+// sends over its socket, one request at a time (PictureServer.h), each within
+// the seconds of work the request names: a timer on the process's CPU time ends
+// the helper past them, with RLIMIT_CPU behind it, and the address space is
+// bounded, so that a picture that would run for ever, or take all memory, ends
+// only this process (platform/picture/PictureHelper.h). The rules of its
+// process are the protocol's (PictureProtocol.h).
+#include "picturehelper/PictureServer.h"
+#include "platform/picture/PictureProtocol.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kSocket = 3;
+using namespace sw::PictureProtocol;
 // What the readers' libraries, the drawings (Image::kMaxRasterizedPixels) and
 // the filters' intermediate pictures need, with room; beyond it, an
 // allocation fails.
@@ -46,12 +46,12 @@ timer_t g_timer{};
 
 void overran(int)
 {
-    ::_exit(sw::PictureProtocol::kOverranStatus);
+    ::_exit(kOverran);
 }
 
 void outOfMemory()
 {
-    ::_exit(sw::PictureProtocol::kOverranStatus);
+    ::_exit(kOverran);
 }
 
 double cpuSeconds()
@@ -93,7 +93,7 @@ void endWithTheProgram()
         while ((ready = ::poll(&socket, 1, -1)) < 0 && errno == EINTR) {
         }
         if (ready > 0)
-            ::_exit(0);
+            ::_exit(kGone);
     }).detach();
 }
 
@@ -143,36 +143,34 @@ int main(int argc, char** argv)
     bound();
     // The program that started it has gone already.
     if (argc < 2 || QByteArray(argv[1]).toLongLong() != qint64(::getppid()))
-        return 0;
+        return kGone;
     leaveWorkingFolder();
     endWithTheProgram();
     qInstallMessageHandler(&message);
     QGuiApplication application(argc, argv);
     sw::PictureServer server;
-    if (!sw::PictureProtocol::writeFrame(kSocket, QByteArray()))
-        return 0;
+    if (!writeFrame(kSocket, QByteArray(kReadyBytes, '\0')))
+        return kGone;
     QByteArray message;
     int pixels = -1;
-    while (sw::PictureProtocol::readFrame(kSocket, &message, &pixels)) {
-        const std::optional<sw::PictureProtocol::Request> request =
-            sw::PictureProtocol::decodeRequest(message);
+    while (readFrame(kSocket, &message, &pixels)) {
+        const std::optional<Request> request = decodeRequest(message);
         if (!request || pixels >= 0)
-            return 2;
+            return kBadRequest;
         message = QByteArray();
         arm(request->seconds);
-        const sw::PictureProtocol::Reply reply = server.handle(*request);
-        if (request->op == sw::PictureProtocol::Op::Close) {
+        const Reply reply = server.handle(*request);
+        if (request->op == Op::Close) {
             disarm();
             continue;
         }
-        const int drawing = sw::PictureProtocol::pixelFile(reply.image);
+        const int drawing = pixelFile(reply.image);
         disarm();
-        const bool written =
-            sw::PictureProtocol::writeFrame(kSocket, sw::PictureProtocol::encode(reply), drawing);
+        const bool written = writeFrame(kSocket, encode(reply), drawing);
         if (drawing >= 0)
             ::close(drawing);
         if (!written)
-            return 0;
+            return kGone;
     }
-    return 0;
+    return kGone;
 }

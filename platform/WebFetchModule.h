@@ -1,7 +1,7 @@
 #pragma once
 // What the web request module (libsw_webfetch.so, over QtNetwork) offers: one
 // HTTP request whose steps are told through callbacks. It is loaded by the first
-// request (ReaderModule.h): QtNetwork and the Kerberos, proxy and resolver
+// request (Module.h): QtNetwork and the Kerberos, proxy and resolver
 // libraries it brings cost every start a tenth of its loading, and most
 // processes never fetch anything.
 
@@ -65,7 +65,6 @@ struct Functions
 
 constexpr int kVersion = 2;
 constexpr const char* kLibrary = "libsw_webfetch.so";
-constexpr const char* kEntry = "sw_webfetch_functions";
 
 // The module's table, loaded by the first call; null with the reason in *failure
 // when it cannot be loaded.

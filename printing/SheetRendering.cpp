@@ -3,7 +3,7 @@
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDRenderableDocument.h"
 #include "platform/ClearedBitmaps.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QPainter>
 

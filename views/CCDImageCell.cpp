@@ -1,6 +1,6 @@
 #include "views/CCDImageCell.h"
 
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QPainter>
 #include <QPalette>

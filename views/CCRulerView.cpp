@@ -1,7 +1,7 @@
 #include "views/CCRulerView.h"
 
-#include "platform/Image.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCRulerClient.h"
 #include "views/CCRulerMarker.h"

@@ -1,7 +1,7 @@
 #include "views/CellDrawing.h"
 
 #include "catalogues/CCPictGridModel.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

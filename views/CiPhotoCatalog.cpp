@@ -2,9 +2,10 @@
 
 #include "catalogues/CiPhoto.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -72,7 +73,7 @@ bool isPdf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return Image::sniffKind(file.read(16)) == ImageKind::Pdf;
+    return PictureKinds::sniff(file.read(16)) == ImageKind::Pdf;
 }
 
 } // namespace

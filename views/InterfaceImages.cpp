@@ -1,7 +1,7 @@
 #include "views/InterfaceImages.h"
 
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QHash>
 #include <QPainter>

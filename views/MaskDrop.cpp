@@ -2,9 +2,9 @@
 
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -127,8 +127,8 @@ const sw::webfetch::Functions kFunctions{
 
 } // namespace
 
-// Of the type ReaderModule calls it through: a call through another is undefined.
-extern "C" __attribute__((visibility("default"))) const void* sw_webfetch_functions()
+// Of the type Module calls it through: a call through another is undefined.
+extern "C" __attribute__((visibility("default"))) const void* sw_module_table()
 {
     return &kFunctions;
 }

@@ -15,8 +15,8 @@
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
 #include "platform/ProcessHeap.h"
+#include "platform/picture/Image.h"
 #include "platform/text/FontManager.h"
 
 #include <QBuffer>

@@ -7,8 +7,8 @@
 #include "foundation/CDDPicture.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
 #include "platform/ProcessHeap.h"
+#include "platform/picture/Image.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "catalogues/ui/CCDCatalogRadioMode.h"
 
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCDImageTabCell.h"
 

@@ -1,9 +1,9 @@
 #include "catalogues/ui/CCDDocumentCatalog.h"
 
 #include "catalogues/CCPictGridModel.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CellDrawing.h"
 #include "views/CellPress.h"

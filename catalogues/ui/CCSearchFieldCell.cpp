@@ -1,8 +1,8 @@
 #include "catalogues/ui/CCSearchFieldCell.h"
 
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QApplication>
 #include <QPainter>

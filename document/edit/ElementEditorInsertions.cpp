@@ -23,9 +23,9 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "platform/text/AttributedString.h"
 
 #include <cmath>

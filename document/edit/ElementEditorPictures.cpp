@@ -21,10 +21,10 @@
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "platform/text/AttributedString.h"
 #include "text/TabStops.h"
 

@@ -1,7 +1,7 @@
 #include "import/ui/BundleIcons.h"
 
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QHash>
 

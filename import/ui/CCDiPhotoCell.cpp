@@ -1,6 +1,6 @@
 #include "import/ui/CCDiPhotoCell.h"
 
-#include "platform/ThumbnailCache.h"
+#include "platform/picture/ThumbnailCache.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -6,8 +6,8 @@
 #include "import/ui/CCDLaunchScriptController.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/SourceTitles.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include "ui_iPhotoImportDialog.h"
 #include "views/CCDImageAndTextCell.h"

@@ -5,7 +5,7 @@
 #include "foundation/PictureReference.h"
 #include "import/AudioFileCover.h"
 #include "import/TagPicture.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "views/CCPictCatalog.h"
 
 #include <QBuffer>

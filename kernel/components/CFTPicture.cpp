@@ -4,7 +4,7 @@
 
 #include "base/GeometryUtils.h"
 #include "foundation/CDDDrawer.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <algorithm>
 #include <cmath>

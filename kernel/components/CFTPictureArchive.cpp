@@ -7,9 +7,9 @@
 #include "foundation/CDDArchive.h"
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Log.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/picture/Image.h"
 #include "printing/PrinterCalibration.h"
 #include "printing/ui/PaperPrintOperation.h"
 

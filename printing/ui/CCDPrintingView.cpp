@@ -4,7 +4,7 @@
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"

@@ -8,9 +8,10 @@
 #include "foundation/CDDPicture.h"
 #include "inspector/CCImageEditorController.h"
 #include "kernel/components/CFTPicture.h"
-#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "views/CCPictCatalog.h"
@@ -215,7 +216,7 @@ private slots:
         f.canvas->insertImage(static_cast<QObject*>(nullptr));
         sw::DialogRunner::setHandler(nullptr);
         // The panel offers the kinds the picture reader reads.
-        QCOMPARE(answer.offeredTypes, sw::Image::readableFileTypes());
+        QCOMPARE(answer.offeredTypes, sw::PictureKinds::readableExtensions());
         sw::UndoManager* undo = f.document->undoManager();
         if (!decodes) {
             QCOMPARE(answer.alerts.size(), 1);

@@ -10,9 +10,9 @@
 #include "kernel/components/CFTCounterField.h"
 #include "kernel/components/CFTFileField.h"
 #include "kernel/components/CFTTextExt.h"
-#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/PropertyCommand.h"
 

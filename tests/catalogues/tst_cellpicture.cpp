@@ -8,8 +8,8 @@
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCThumbnailLoader.h"
 #include "foundation/CAEnvironment.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>

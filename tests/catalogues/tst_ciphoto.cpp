@@ -5,9 +5,9 @@
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoLibrary.h"
 #include "foundation/PictureLoader.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PropertyList.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDateTime>
 #include <QDir>

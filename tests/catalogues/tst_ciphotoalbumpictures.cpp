@@ -8,7 +8,7 @@
 #include "catalogues/CiPhotoAlbumPictures.h"
 #include "catalogues/CiPhotoImportModel.h"
 #include "platform/PropertyList.h"
-#include "platform/ThumbnailCache.h"
+#include "platform/picture/ThumbnailCache.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "catalogues/CCPictGridModel.h"
 #include "foundation/CAEnvironment.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QTemporaryDir>
 

@@ -12,7 +12,7 @@
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -13,9 +13,9 @@
 #include "kernel/components/CFTPicture.h"
 #include "kernel/components/CFTTable.h"
 #include "kernel/components/CFTTextExt.h"
-#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
 #include "platform/text/AttributedString.h"
 
 #include <QFile>

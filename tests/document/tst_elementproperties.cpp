@@ -18,10 +18,10 @@
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTSmartField.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/Image.h"
 #include "platform/PropertyList.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
 
 #include <QColor>
 #include <QSizeF>

@@ -5,7 +5,7 @@
 
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDDrawer.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QBuffer>
 #include <QByteArray>

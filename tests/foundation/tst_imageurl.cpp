@@ -9,9 +9,9 @@
 #include "foundation/CDDPicture.h"
 #include "foundation/CImageURL.h"
 #include "foundation/TempCopies.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/NotificationCenter.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QFile>
 #include <QHash>

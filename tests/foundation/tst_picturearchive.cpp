@@ -13,8 +13,8 @@
 #include "foundation/PictureReference.h"
 #include "foundation/TempCopies.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QDir>
 #include <QSet>

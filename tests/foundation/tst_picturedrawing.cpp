@@ -8,7 +8,7 @@
 #include "foundation/CDDPen.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/ImageRect.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <numbers>
 

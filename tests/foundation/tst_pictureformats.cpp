@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/PictureLoader.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 using namespace picturetest;
 using sw::Image;

@@ -7,7 +7,7 @@
 #include "import/MusicLibrarySheetModel.h"
 #include "import/RhythmboxLibrary.h"
 #include "import/TagPicture.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "AudioFixtures.h"
 #include "TestSupport.h"
 #include "import/TagPicture.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QFile>
 #include <QTemporaryDir>

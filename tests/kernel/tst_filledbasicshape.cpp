@@ -7,7 +7,7 @@
 #include "foundation/ArchiveKeys.h"
 #include "kernel/components/CFTDefComponentBox.h"
 #include "kernel/components/CFTFilledBasicShape.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "foundation/TempCopies.h"
 #include "kernel/components/CFTExtPicture.h"
 #include "kernel/components/CFTPicture.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QDir>
 #include <QFile>

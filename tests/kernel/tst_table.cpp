@@ -3,7 +3,7 @@
 #include "ComponentTesting.h"
 #include "TestSupport.h"
 #include "kernel/components/CFTTable.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <cmath>
 #include <memory>

@@ -1,10 +1,11 @@
 // Pictures decoded from their bytes, and the registry of named images.
 #include "NotAFile.h"
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
-#include "platform/PictureHelper.h"
 #include "platform/Resources.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureHelper.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -105,7 +106,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, readable);
         QVERIFY(!bytes.isEmpty());
-        QCOMPARE(Image::readableFileTypes().contains(type), readable);
+        QCOMPARE(sw::PictureKinds::readableExtensions().contains(type), readable);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("picture.") + type.toUpper());
         QFile file(path);
@@ -117,9 +118,9 @@ private slots:
     }
     void vectorKindsAreReadableFileTypes()
     {
-        QVERIFY(Image::readableFileTypes().contains(QStringLiteral("pdf")));
-        QVERIFY(Image::readableFileTypes().contains(QStringLiteral("svg")));
-        QVERIFY(!Image::readableFileTypes().contains(QStringLiteral("eps")));
+        QVERIFY(sw::PictureKinds::readableExtensions().contains(QStringLiteral("pdf")));
+        QVERIFY(sw::PictureKinds::readableExtensions().contains(QStringLiteral("svg")));
+        QVERIFY(!sw::PictureKinds::readableExtensions().contains(QStringLiteral("eps")));
     }
 
     void decodesBitmapKinds_data()

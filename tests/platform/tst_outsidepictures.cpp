@@ -3,11 +3,12 @@
 // is refused, or drawn on screen, into a PDF and at print resolution within
 // its bounds, showing its last good drawing where a drawing goes beyond them;
 // the program lives on, a picture opened before still draws (its helper
-// reopens it), and the canary beside them is never opened.
+// reopens it), and the canary beside them is never opened. Only the reader
+// known to abort its process ends a helper otherwise than at its bounds.
 #include "OpenWatch.h"
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/PictureHelper.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureHelper.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -39,22 +40,26 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("canary") << "canary.svg" << int(Outcome::Drawn);
-        QTest::newRow("convolution of order 21") << "convolve-order21.svg" << int(Outcome::Refused);
-        QTest::newRow("turbulence") << "turbulence.svg" << int(Outcome::Refused);
-        QTest::newRow("500 chained blurs") << "blur-chain.svg" << int(Outcome::Either);
-        QTest::newRow("2,000 blurred rectangles") << "blurred-rects.svg" << int(Outcome::Either);
-        QTest::newRow("40 wide blurs") << "blur-layers.svg" << int(Outcome::Drawn);
-        QTest::newRow("use bomb") << "use-bomb.svg" << int(Outcome::Either);
-        QTest::newRow("tiling pattern") << "tiling-pattern.pdf" << int(Outcome::Either);
-        QTest::newRow("dash pattern") << "dash-pattern.pdf" << int(Outcome::Either);
-        QTest::newRow("inline image") << "inline-image.pdf" << int(Outcome::Either);
-        QTest::newRow("Coons patches") << "coons-patches.pdf" << int(Outcome::Either);
+        QTest::addColumn<bool>("endsItsHelper");
+        QTest::newRow("canary") << "canary.svg" << int(Outcome::Drawn) << false;
+        QTest::newRow("convolution of order 21") << "convolve-order21.svg" << int(Outcome::Refused) << true;
+        QTest::newRow("turbulence") << "turbulence.svg" << int(Outcome::Refused) << false;
+        QTest::newRow("500 chained blurs") << "blur-chain.svg" << int(Outcome::Either) << false;
+        QTest::newRow("2,000 blurred rectangles") << "blurred-rects.svg" << int(Outcome::Either) << false;
+        QTest::newRow("40 wide blurs") << "blur-layers.svg" << int(Outcome::Drawn) << false;
+        QTest::newRow("use bomb") << "use-bomb.svg" << int(Outcome::Either) << false;
+        QTest::newRow("tiling pattern") << "tiling-pattern.pdf" << int(Outcome::Either) << false;
+        QTest::newRow("dash pattern") << "dash-pattern.pdf" << int(Outcome::Either) << false;
+        QTest::newRow("inline image") << "inline-image.pdf" << int(Outcome::Either) << false;
+        QTest::newRow("Coons patches") << "coons-patches.pdf" << int(Outcome::Either) << false;
+        QTest::newRow("font that is an empty dictionary") << "empty-font.pdf" << int(Outcome::Drawn) << false;
     }
     void refusedOrDrawnWithinBounds()
     {
         QFETCH(QString, file);
         QFETCH(int, outcome);
+        QFETCH(bool, endsItsHelper);
+        (void)sw::PictureHelper::takeLastFailure();
         sw::test::CanaryFolder canary;
         QVERIFY(canary.isWatching());
         const std::shared_ptr<sw::Image> bystander = sw::Image::fromData(
@@ -97,6 +102,8 @@ private slots:
         }
         QVERIFY(drawsSomething(bystander->rasterized(QSize(40, 40))));
         QCOMPARE(canary.touched(), QStringList());
+        const QString failure = sw::PictureHelper::takeLastFailure();
+        QVERIFY2(failure.isEmpty() != endsItsHelper, qPrintable(failure));
     }
 
     // A drawing that says it is 10^34 points wide goes into a PDF like any other.

@@ -2,9 +2,9 @@
 // cost seconds and gigabytes to draw are refused when read, saying what was
 // beyond; pages of more than a recording holds cheaply are drawn as pixels.
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
-#include "platform/PdfVectorImage.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PdfVectorImage.h"
 
 #include <QPainter>
 

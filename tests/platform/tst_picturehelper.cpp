@@ -1,10 +1,21 @@
 // The picture helper as the program uses it: pictures read and drawn from
-// several threads at once, each answered; and a picture decided once, whose
-// answers a later process finds in the cache folder without asking the helper.
+// several threads at once, each answered; a picture decided once, whose
+// answers a later process finds in the cache folder without asking the helper;
+// and answers checked before they are used, wherever they come from: a
+// stand-in helper, a planted or damaged cache entry, a cache folder that links
+// elsewhere.
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/PictureCache.h"
-#include "platform/PictureHelper.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureCache.h"
+#include "platform/picture/PictureDifference.h"
+#include "platform/picture/PictureHelper.h"
+#include "platform/picture/PictureKinds.h"
+#include "platform/picture/Recording.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -60,13 +71,75 @@ bool coloured(const QImage& image)
     return !image.isNull() && qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 0;
 }
 
+// The review's reproducer: a recording whose polygon says it has 0x7fffffff points.
+QByteArray hostileRecording()
+{
+    QByteArray bytes;
+    const auto put = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    put(quint32(0x53575243));
+    put(quint32(1));
+    put(30.0);
+    put(20.0);
+    put(quint8(14)); // a polygon
+    put(quint8(0));
+    put(quint32(0x7fffffff));
+    return bytes + QByteArray(109, '\0');
+}
+
+// A helper that answers everything well but its vectors.
+sw::PictureProtocol::Reply standIn(const sw::PictureProtocol::Request& request)
+{
+    sw::PictureProtocol::Reply reply;
+    reply.done = true;
+    const auto red = [](const QSize& pixels) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        return image;
+    };
+    switch (request.op) {
+    case sw::PictureProtocol::Op::Open:
+        reply.size = QSizeF(30, 20);
+        if (request.firstLook)
+            reply.image = red(sw::PictureDifference::cellComparisonSize(reply.size));
+        break;
+    case sw::PictureProtocol::Op::Rasterize:
+        reply.image = red(request.pixels);
+        break;
+    case sw::PictureProtocol::Op::Vectors:
+        reply.data = hostileRecording();
+        break;
+    default:
+        reply.done = false;
+        break;
+    }
+    return reply;
+}
+
+QString entryPath(const QString& folder, const QByteArray& bytes)
+{
+    const sw::ImageKind kind = sw::PictureKinds::sniff(bytes);
+    return folder + u'/' + QString::fromLatin1(sw::PictureCache::key(kind, bytes).toHex());
+}
+
+enum class Harm { StandInHelper, PlantedEntry, FlippedByte };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Harm)
 
 class TestPictureHelper : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { sw::PictureCache::clear(); }
+    void init()
+    {
+        QVERIFY(m_cache.isValid());
+        sw::PictureCache::useFolder(m_cache.path());
+        sw::PictureCache::clear();
+    }
+    void cleanupTestCase() { sw::PictureCache::useFolder(QString()); }
 
     // The catalogues decode pictures on a pool of threads while the window draws its own.
     void manyThreadsAtOnce()
@@ -131,6 +204,116 @@ private slots:
         QVERIFY(!printed(*again).isEmpty());
         QCOMPARE(sw::PictureHelper::requests(), asked);
     }
+
+    // Whatever the helper or the cache hands back is checked before it is
+    // used: a bad answer costs that picture's vectors, which are then drawn as
+    // pixels or asked for again, never the program.
+    void answersAreChecked_data()
+    {
+        QTest::addColumn<Harm>("harm");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("vectorsInTheEnd");
+        QTest::newRow("a stand-in helper's recording of 0x7fffffff points")
+            << Harm::StandInHelper << blurredSvg(0x102030) << false;
+        QTest::newRow("a cache entry planted with it, SVG")
+            << Harm::PlantedEntry << blurredSvg(0x405060) << true;
+        QTest::newRow("a cache entry planted with it, PDF") << Harm::PlantedEntry << pdfOfSquare() << true;
+        QTest::newRow("a kept answer with one byte flipped")
+            << Harm::FlippedByte << blurredSvg(0x708090) << true;
+    }
+    void answersAreChecked()
+    {
+        QFETCH(Harm, harm);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, vectorsInTheEnd);
+        const auto inProcess = qScopeGuard([] { sw::PictureHelper::setInProcess(nullptr); });
+        const QByteArray key = sw::PictureCache::key(sw::PictureKinds::sniff(bytes), bytes);
+        switch (harm) {
+        case Harm::StandInHelper:
+            sw::PictureHelper::setInProcess([] { return &standIn; });
+            break;
+        case Harm::PlantedEntry:
+            sw::PictureCache::keepVectors(key, {.recording = hostileRecording()});
+            sw::PictureCache::clearMemory();
+            break;
+        case Harm::FlippedByte: {
+            {
+                const auto image = sw::Image::fromData(bytes);
+                QVERIFY(image && image->keepsLookInPdf());
+            }
+            QFile entry(entryPath(m_cache.path(), bytes));
+            QVERIFY(entry.open(QIODevice::ReadWrite));
+            const qint64 middle = entry.size() / 2;
+            entry.seek(middle);
+            const char byte = entry.read(1).at(0);
+            entry.seek(middle);
+            entry.write(QByteArray(1, char(byte ^ 0x10)));
+            entry.close();
+            sw::PictureCache::clearMemory();
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is damaged")));
+            break;
+        }
+        }
+        const int asked = sw::PictureHelper::requests();
+        const auto image = sw::Image::fromData(bytes);
+        QVERIFY(image);
+        QCOMPARE(image->keepsLookInPdf(), vectorsInTheEnd);
+        QVERIFY(!printed(*image).isEmpty());
+        QVERIFY(coloured(image->rasterized(QSize(30, 20))));
+        if (harm != Harm::StandInHelper) {
+            // Decided again, and kept well this time.
+            QVERIFY(sw::PictureHelper::requests() > asked);
+            sw::PictureCache::clearMemory();
+            const std::optional<sw::PictureCache::Vectors> kept = sw::PictureCache::vectors(key);
+            QVERIFY(kept && sw::Recording::read(kept->recording));
+        }
+    }
+
+    // Only the cache's own entries are ever deleted, and nothing through a link.
+    void deletesOnlyItsOwnEntries_data()
+    {
+        QTest::addColumn<bool>("folderIsALink");
+        QTest::newRow("a photo folder beside the entries") << false;
+        QTest::newRow("the cache folder a link to a photo folder") << true;
+    }
+    void deletesOnlyItsOwnEntries()
+    {
+        QFETCH(bool, folderIsALink);
+        QTemporaryDir home;
+        const QString photos = home.filePath(QStringLiteral("Photos"));
+        QVERIFY(QDir().mkpath(photos));
+        QStringList kept;
+        for (int i = 0; i < 30; ++i) {
+            QFile photo(QStringLiteral("%1/IMG_%2.jpg").arg(photos).arg(i, 4, 10, QLatin1Char('0')));
+            QVERIFY(photo.open(QIODevice::WriteOnly));
+            photo.write(QByteArray(1000, 'p'));
+            kept << photo.fileName();
+        }
+        const QString folder = home.filePath(QStringLiteral("pictures"));
+        if (folderIsALink) {
+            QVERIFY(QFile::link(photos, folder));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            // A photo in the folder's place of an entry, and a link named as one.
+            const QString named = folder + u'/' + QString(64, u'a');
+            QVERIFY(QFile::link(kept.first(), named));
+        }
+        sw::PictureCache::useFolder(folder);
+        const QByteArray bytes = blurredSvg(0xa0b0c0);
+        {
+            const auto image = sw::Image::fromData(bytes);
+            QVERIFY(image && !printed(*image).isEmpty());
+        }
+        QCOMPARE(QFileInfo::exists(entryPath(folder, bytes)), !folderIsALink);
+        sw::PictureCache::clear();
+        QVERIFY(!QFileInfo::exists(entryPath(folder, bytes)) || folderIsALink);
+        for (const QString& photo : std::as_const(kept))
+            QVERIFY2(QFileInfo::exists(photo), qPrintable(photo));
+        QCOMPARE(QDir(photos).entryList(QDir::Files).size(), 30);
+    }
+
+private:
+    QTemporaryDir m_cache;
 };
 
 SW_TEST(TestPictureHelper)

@@ -5,8 +5,8 @@
 // watched), on screen, into a PDF and as a print receives it.
 #include "OpenWatch.h"
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/SelfContainedSvg.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/SelfContainedSvg.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -2,9 +2,9 @@
 // hand-made files of what clip art leans on held against rsvg-convert, the
 // sizes pictures keep, and what is refused.
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/PictureDifference.h"
-#include "platform/SvgVectorImage.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureDifference.h"
+#include "platform/picture/SvgVectorImage.h"
 
 #include <QBuffer>
 #include <QPainter>

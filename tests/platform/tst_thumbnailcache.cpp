@@ -3,7 +3,7 @@
 #include "NotAFile.h"
 #include "OpenWatch.h"
 #include "TestSupport.h"
-#include "platform/ThumbnailCache.h"
+#include "platform/picture/ThumbnailCache.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -10,8 +10,8 @@
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
 #include "kernel/document/CFTCDDocument.h"
-#include "platform/Image.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
 
 #include <QApplication>
 #include <QImage>

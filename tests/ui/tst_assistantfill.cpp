@@ -8,8 +8,8 @@
 #include "kernel/components/CFTTextExt.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
-#include "platform/Image.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
 #include "platform/text/TextStorage.h"
 #include "text/CCTextList.h"
 

@@ -10,9 +10,9 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTDocumentController.h"
 #include "kernel/view/CFTCDView.h"
-#include "platform/ImageRegistry.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
+#include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCPictCatalog.h"
 

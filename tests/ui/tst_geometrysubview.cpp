@@ -9,7 +9,7 @@
 #include "inspector/CCDGeometrySubView.h"
 #include "inspector/Stepper.h"
 #include "kernel/components/CFTPicture.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QLocale>
 #include <QPushButton>

@@ -8,9 +8,9 @@
 #include "inspector/CCDGraphicSubView.h"
 #include "inspector/ColorWell.h"
 #include "kernel/components/CFTDefComponentBox.h"
-#include "platform/Image.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCDImageView.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/CAEnvironment.h"
 #include "inspector/CCImageEditorController.h"
 #include "inspector/CCImageEditorView.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 
 #include <QDialog>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The image well: what a drop carries and shows, and the click that chooses it.
 #include "TestSupport.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "views/CCDImageView.h"
 
 #include <QBuffer>

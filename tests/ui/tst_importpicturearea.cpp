@@ -6,9 +6,9 @@
 #include "import/AudioFileCover.h"
 #include "import/TagPicture.h"
 #include "import/ui/ImportPictureArea.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "tests/import/AudioFixtures.h"
 #include "views/CCPictCatalog.h"
 

@@ -13,7 +13,7 @@
 #include "import/ui/CCDDragTextImageView.h"
 #include "import/ui/CCDImportVideoController.h"
 #include "import/ui/ImportPictureArea.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "views/CCPictCatalog.h"
 
 #include <QComboBox>

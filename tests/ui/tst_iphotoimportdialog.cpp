@@ -13,8 +13,8 @@
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportSheetDelegate.h"
-#include "platform/ImageRegistry.h"
-#include "platform/ThumbnailCache.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/ThumbnailCache.h"
 
 #include <QMainWindow>
 #include <QPushButton>

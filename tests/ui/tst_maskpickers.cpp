@@ -7,9 +7,9 @@
 #include "inspector/CCMaskCatalog.h"
 #include "inspector/CCMaskCell.h"
 #include "inspector/CCMaskImageView.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "catalogues/ui/CiPhotoBrowserView.h"
 #include "foundation/PictureReference.h"
 #include "platform/Defaults.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CiPhotoCatalog.h"
 

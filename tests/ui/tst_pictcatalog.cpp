@@ -8,9 +8,9 @@
 #include "catalogues/CCThumbnailLoader.h"
 #include "catalogues/ui/CCDDocumentCatalog.h"
 #include "foundation/CAEnvironment.h"
-#include "platform/Image.h"
-#include "platform/ImageRegistry.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/ImageRegistry.h"
 #include "views/CCPictCatalog.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTAText.h"
 #include "platform/Defaults.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"

@@ -17,7 +17,7 @@
 #include "import/ImportRecordFormatter.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/components/CFTACircleText.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextStorage.h"

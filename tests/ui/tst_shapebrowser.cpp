@@ -5,9 +5,9 @@
 #include "base/DocumentTypes.h"
 #include "catalogues/ui/CShapeBrowserView.h"
 #include "foundation/CAEnvironment.h"
-#include "platform/Image.h"
 #include "platform/PasteboardTypes.h"
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "views/CCPictCatalog.h"
 
 #include <QDir>

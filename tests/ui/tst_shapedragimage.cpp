@@ -10,7 +10,7 @@
 #include "catalogues/ui/CShapeBrowserView.h"
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureReference.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/CCPictCatalog.h"
 

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "app/CModeCell.h"
 #include "app/CRadioMode.h"
-#include "platform/ImageRegistry.h"
 #include "platform/Resources.h"
+#include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QImage>

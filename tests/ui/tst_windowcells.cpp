@@ -2,7 +2,7 @@
 // delegate with a picture at its left, the view that remembers the size asked
 // of it, the browser item that carries an icon without drawing it.
 #include "TestSupport.h"
-#include "platform/Image.h"
+#include "platform/picture/Image.h"
 #include "views/CCDImageAndTextCell.h"
 #include "views/CCDImportDialogView.h"
 #include "views/CCDMinSizeView.h"

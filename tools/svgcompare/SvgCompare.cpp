@@ -13,8 +13,8 @@
 // (onto a device that keeps vectors) and counts the pictures kept as vectors.
 #include "ClipartManifest.h"
 
-#include "platform/Image.h"
-#include "platform/PictureDifference.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureDifference.h"
 
 #include <QCommandLineParser>
 #include <QDir>

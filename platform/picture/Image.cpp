@@ -1,0 +1,424 @@
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
+
+#include "platform/Log.h"
+#include "platform/RegularFile.h"
+#include "platform/picture/ImageRegistry.h"
+#include "platform/picture/OwnSvgImage.h"
+#include "platform/picture/PdfVectorImage.h"
+#include "platform/picture/PdfWriterProbe.h"
+#include "platform/picture/RemoteVectorImage.h"
+#include "platform/picture/SvgVectorImage.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace sw {
+
+namespace {
+
+bool withinLimits(const QSize& size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return true; // unknown until decoded
+    return size.width() <= Image::kMaxPixelsPerSide && size.height() <= Image::kMaxPixelsPerSide &&
+           qint64(size.width()) * size.height() * 4 <= Image::kMaxBitmapBytes;
+}
+
+// A file that states no resolution reads with Qt's default one (and Qt writes
+// that default into the files it makes); both mean 72 dpi, the resolution at
+// which one pixel is one point. Compared in whole dots per inch, since formats
+// that store inches round the value.
+double pointsPerPixel(int dotsPerMeter)
+{
+    static const long defaultDpi = std::lround(QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX() * 0.0254);
+    if (dotsPerMeter <= 0 || std::lround(dotsPerMeter * 0.0254) == defaultDpi)
+        return 1.0;
+    return 72.0 / (dotsPerMeter * 0.0254);
+}
+
+// The whole file, refused beyond kMaxFileBytes; null with a reason otherwise.
+// Picture paths may come from outside (documents, the photo library).
+std::optional<QByteArray> readPictureFile(const QString& path, QString* error)
+{
+    RegularFile::Failure failure;
+    std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes, &failure);
+    if (bytes)
+        return bytes;
+    switch (failure) {
+    case RegularFile::Failure::NotRegular:
+        *error = QStringLiteral("the picture path is not a regular file");
+        break;
+    case RegularFile::Failure::TooLarge:
+        *error = QStringLiteral("the picture file is too large");
+        break;
+    case RegularFile::Failure::CannotOpen:
+    case RegularFile::Failure::ReadError:
+        *error = QStringLiteral("cannot read the picture file");
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+VectorImage::~VectorImage() = default;
+
+// ---- making images
+
+std::unique_ptr<VectorImage> Image::decodeVector(ImageKind kind, const QByteArray& data, QString* error)
+{
+    // SVG and PDF have checks of their own before the helper sees them.
+    switch (kind) {
+    case ImageKind::Svg:
+        return SvgVectorImage::decode(data, error);
+    case ImageKind::Pdf:
+        return PdfVectorImage::decode(data, error);
+    default:
+        break;
+    }
+    const PictureKinds::Kind* row = PictureKinds::find(kind);
+    if (!row || row->reader != PictureKinds::Reader::Helper) {
+        if (error)
+            *error = unsupportedFormatMessage();
+        return nullptr;
+    }
+    return RemoteVectorImage::decode(kind, data, error);
+}
+
+bool Image::isDecodableKind(ImageKind kind)
+{
+    const PictureKinds::Kind* row = PictureKinds::find(kind);
+    return row && row->reader != PictureKinds::Reader::None;
+}
+
+bool Image::hasReadableFileType(const QString& path)
+{
+    const PictureKinds::Kind* row = PictureKinds::byExtension(QFileInfo(path).suffix());
+    return row && row->reader != PictureKinds::Reader::None;
+}
+
+QString Image::unsupportedFormatMessage()
+{
+    return QStringLiteral("unsupported picture format");
+}
+
+bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
+{
+    if (format.toLower().startsWith("svg"))
+        return true;
+    // What the plug-in looks for at the start: compressed SVG, or markup.
+    const QByteArray start = head.left(64);
+    return start.startsWith("\x1f\x8b") || start.contains("<?xml") || start.contains("<svg") ||
+           start.contains("<!--") || start.contains("<!DOCTYPE");
+}
+
+std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
+{
+    std::shared_ptr<Image> image(new Image);
+    if (!image->decode(data)) {
+        if (error)
+            *error = image->m_error;
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
+{
+    QString reason;
+    const std::optional<QByteArray> data = readPictureFile(path, &reason);
+    if (!data) {
+        if (error)
+            *error = reason;
+        return nullptr;
+    }
+    return fromData(*data, error);
+}
+
+std::shared_ptr<Image> Image::fromOwnFile(const QString& path, QString* error)
+{
+    QString reason;
+    const std::optional<QByteArray> data = readPictureFile(path, &reason);
+    std::shared_ptr<Image> image(new Image);
+    image->m_own = true;
+    if (!data || !image->decode(*data)) {
+        if (error)
+            *error = data ? image->m_error : reason;
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::referringToFile(const QString& path)
+{
+    std::shared_ptr<Image> image(new Image);
+    image->m_file = path;
+    image->m_pending = true;
+    return image;
+}
+
+std::shared_ptr<Image> Image::readingOnDemand(std::function<QByteArray()> read)
+{
+    std::shared_ptr<Image> image(new Image);
+    image->m_read = std::move(read);
+    image->m_pending = bool(image->m_read);
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromBitmap(const QImage& bitmap, const QSizeF& points)
+{
+    if (bitmap.isNull() || !withinLimits(bitmap.size()))
+        return nullptr;
+    std::shared_ptr<Image> image(new Image);
+    image->m_kind = ImageKind::Bitmap;
+    image->setBitmap(bitmap, points.isEmpty() ? QSizeF(bitmap.size()) : points);
+    return image;
+}
+
+Image::~Image()
+{
+    if (!m_name.isEmpty())
+        ImageRegistry::remove(this, m_name);
+}
+
+void Image::ensureLoaded() const
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    if (m_read) {
+        const QByteArray data = std::exchange(m_read, nullptr)();
+        if (data.isEmpty())
+            m_error = unsupportedFormatMessage();
+        else
+            decode(data);
+    } else if (const std::optional<QByteArray> data = readPictureFile(m_file, &m_error)) {
+        decode(*data);
+    }
+    if (m_vector)
+        m_vector->setLabel(m_file.isEmpty() ? m_name : m_file);
+    // Read when first drawn, inside a document: nobody else would say why it shows nothing.
+    if (!m_error.isEmpty())
+        SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is not shown:" << m_error;
+}
+
+bool Image::decode(const QByteArray& data) const
+{
+    m_encoded = data;
+    m_kind = PictureKinds::sniff(data);
+    const PictureKinds::Kind* row = PictureKinds::find(m_kind);
+    if (row && row->reader == PictureKinds::Reader::Here)
+        return decodeBitmap(data, row->imageFormat);
+    if (!row || row->reader != PictureKinds::Reader::Helper) {
+        m_error = unsupportedFormatMessage();
+        m_encoded.clear();
+        return false;
+    }
+    QString reason;
+    std::unique_ptr<VectorImage> vector = m_own && m_kind == ImageKind::Svg
+                                              ? OwnSvgImage::decode(data, &reason)
+                                              : decodeVector(m_kind, data, &reason);
+    const QSizeF size = vector ? vector->size() : QSizeF();
+    if (!vector || size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) {
+        m_error = reason.isEmpty() ? QStringLiteral("the picture cannot be read") : reason;
+        m_encoded.clear();
+        return false;
+    }
+    m_vector = std::move(vector);
+    m_size = size;
+    return true;
+}
+
+bool Image::decodeBitmap(const QByteArray& data, const char* format) const
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // The kind comes from the bytes. Left to detect it again, Qt loads and asks every image
+    // format plug-in and the libraries they bring (18 objects) even for a named format.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    QImage decoded;
+    if (!withinLimits(reader.size())) {
+        m_error = QStringLiteral("the picture is too large");
+    } else if (!reader.read(&decoded) || decoded.isNull()) {
+        m_error = QStringLiteral("the picture cannot be read: ") + reader.errorString();
+    } else if (!withinLimits(decoded.size())) {
+        m_error = QStringLiteral("the picture is too large");
+    } else {
+        const double ppx = pointsPerPixel(decoded.dotsPerMeterX());
+        const double ppy = pointsPerPixel(decoded.dotsPerMeterY());
+        setBitmap(decoded, QSizeF(decoded.width() * ppx, decoded.height() * ppy));
+        return true;
+    }
+    m_encoded.clear();
+    return false;
+}
+
+void Image::setBitmap(const QImage& bitmap, const QSizeF& points) const
+{
+    m_bitmap = bitmap;
+    m_size = points;
+}
+
+// ---- name
+
+bool Image::setName(const QString& name)
+{
+    if (name == m_name)
+        return true;
+    if (!name.isEmpty() && !ImageRegistry::add(this, name))
+        return false;
+    if (!m_name.isEmpty())
+        ImageRegistry::remove(this, m_name);
+    m_name = name;
+    if (m_vector && m_file.isEmpty())
+        m_vector->setLabel(name);
+    return true;
+}
+
+// ---- what it holds
+
+bool Image::isValid() const
+{
+    ensureLoaded();
+    return (m_vector || !m_bitmap.isNull()) && !m_size.isEmpty();
+}
+
+ImageKind Image::kind() const
+{
+    ensureLoaded();
+    return m_kind;
+}
+
+QByteArray Image::encodedData() const
+{
+    ensureLoaded();
+    return m_encoded;
+}
+
+QSizeF Image::size() const
+{
+    ensureLoaded();
+    return m_size;
+}
+
+bool Image::isBitmap() const
+{
+    ensureLoaded();
+    return !m_bitmap.isNull();
+}
+
+QImage Image::bitmap() const
+{
+    ensureLoaded();
+    return m_bitmap;
+}
+
+QSize Image::pixelSize() const
+{
+    ensureLoaded();
+    return m_bitmap.size();
+}
+
+const VectorImage* Image::vector() const
+{
+    ensureLoaded();
+    return m_vector.get();
+}
+
+// ---- drawing
+
+QImage Image::rasterized(const QSize& pixels) const
+{
+    ensureLoaded();
+    if (pixels.isEmpty() || !withinLimits(pixels))
+        return QImage();
+    if (m_vector)
+        return m_vector->rasterize(pixels);
+    if (m_bitmap.isNull())
+        return QImage();
+    if (m_bitmap.size() == pixels)
+        return m_bitmap;
+    return m_bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) const
+{
+    if (!isValid() || target.isEmpty())
+        return;
+    const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), m_size) : source;
+    if (src.isEmpty())
+        return;
+    if (m_vector) {
+        const double sx = target.width() / src.width();
+        const double sy = target.height() / src.height();
+        const QRectF whole(target.x() - src.x() * sx, target.y() - src.y() * sy, m_size.width() * sx,
+                           m_size.height() * sy);
+        painter.save();
+        painter.setClipRect(target, Qt::IntersectClip);
+        const auto render = [&](QPainter& on) { m_vector->render(on, whole); };
+        // What the PDF writer would lose is asked only of vectors that go to it.
+        const bool pixels = m_vector->drawnAsPixels(painter);
+        const PdfWriterProbe::Loss loss =
+            !pixels && PdfWriterProbe::writesPdf(painter) ? pdfLoss() : PdfWriterProbe::Loss::None;
+        if (pixels || loss == PdfWriterProbe::Loss::Blends)
+            drawRasterized(painter, whole);
+        else if (loss == PdfWriterProbe::Loss::Fades)
+            PdfWriterProbe::drawKeepingFades(painter, render, QSizeF(whole.right(), whole.bottom()));
+        else
+            render(painter);
+        painter.restore();
+        return;
+    }
+    const double px = m_bitmap.width() / m_size.width();
+    const double py = m_bitmap.height() / m_size.height();
+    painter.drawImage(target, m_bitmap,
+                      QRectF(src.x() * px, src.y() * py, src.width() * px, src.height() * py));
+}
+
+// The whole drawing as pixels at the painter's resolution, no more than a
+// cache may hold: a small crop of a large picture comes out coarser.
+void Image::drawRasterized(QPainter& painter, const QRectF& whole) const
+{
+    const QTransform device = painter.deviceTransform();
+    double w = whole.width() * std::hypot(device.m11(), device.m12());
+    double h = whole.height() * std::hypot(device.m21(), device.m22());
+    const double pixels = w * h;
+    if (!(pixels > 0) || !std::isfinite(pixels))
+        return;
+    if (pixels > double(kMaxRasterizedPixels)) {
+        const double f = std::sqrt(double(kMaxRasterizedPixels) / pixels);
+        w *= f;
+        h *= f;
+    }
+    const QImage drawn = rasterized(QSize(std::max(1, int(std::ceil(w))), std::max(1, int(std::ceil(h)))));
+    if (!drawn.isNull())
+        painter.drawImage(whole, drawn);
+}
+
+bool Image::keepsLookInPdf() const
+{
+    ensureLoaded();
+    if (!m_vector)
+        return true;
+    return m_vector->vectorsFaithful() && pdfLoss() != PdfWriterProbe::Loss::Blends;
+}
+
+PdfWriterProbe::Loss Image::pdfLoss() const
+{
+    if (!m_pdfLoss)
+        m_pdfLoss = PdfWriterProbe::loss(
+            [this](QPainter& painter) { m_vector->render(painter, QRectF(QPointF(0, 0), m_size)); }, m_size);
+    return *m_pdfLoss;
+}
+
+} // namespace sw

@@ -1,0 +1,162 @@
+#pragma once
+// A picture as documents hold it: the original encoded bytes and their kind,
+// beside what was decoded from them (a bitmap, or a vector representation that
+// draws at any resolution) and the picture's size in points. Images are shared
+// (std::shared_ptr) and may carry a name in the ImageRegistry; the name is
+// given up when the last holder lets go.
+//
+// Which kinds there are, and who reads each, is PictureKinds' table: bitmaps
+// (PNG, JPEG, GIF, TIFF) are decoded here, kinds from outside that need a
+// library of their own (PDF, SVG) are read and drawn by the picture helper, a
+// process of our own (RemoteVectorImage.h); the interface's own SVG pictures by
+// QtSvg here (fromOwnFile). Every other kind (EPS, ...) fails with
+// "unsupported picture format". Main thread only.
+
+#include "platform/picture/PdfWriterProbe.h"
+#include "platform/picture/PictureKinds.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+namespace sw {
+
+// A resolution-independent representation (a PDF page, an SVG drawing).
+class VectorImage
+{
+public:
+    virtual ~VectorImage();
+    // Points.
+    virtual QSizeF size() const = 0;
+    // The whole drawing mapped onto the target rectangle, as vectors where the
+    // painter's device keeps them (PDF output).
+    virtual void render(QPainter& painter, const QRectF& target) const = 0;
+    // The whole drawing at this pixel size on transparent; null when it cannot be made.
+    virtual QImage rasterize(const QSize& pixels) const = 0;
+    // Whether render() draws what rasterize() does. Where it does not, the
+    // format's own renderer is the picture's look, and it is drawn as pixels.
+    virtual bool vectorsFaithful() const { return true; }
+    // Whether the picture goes onto this painter as pixels (its format's
+    // renderer's, at the device's resolution) rather than through render().
+    virtual bool drawnAsPixels(const QPainter&) const { return !vectorsFaithful(); }
+    // Whom a drawing that fails names in the log: its file, or its name.
+    virtual void setLabel(const QString&) {}
+};
+
+class Image : public std::enable_shared_from_this<Image>
+{
+public:
+    // ---- making images
+    // Null with a reason in *error when the bytes are no picture we can show.
+    static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
+    static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
+    // A picture of our own (the interface's images among the resources): an
+    // SVG one is read and drawn by QtSvg in this process (OwnSvgImage.h).
+    static std::shared_ptr<Image> fromOwnFile(const QString& path, QString* error = nullptr);
+    // An image that reads the file when it is first asked for anything.
+    static std::shared_ptr<Image> referringToFile(const QString& path);
+    // An image that reads its bytes when it is first asked for anything (a
+    // picture inside another file, shown only once it comes into view).
+    static std::shared_ptr<Image> readingOnDemand(std::function<QByteArray()> read);
+    // Pixels made in memory; their size in points is `points`, or one point per
+    // pixel when that is empty. Null for a null or oversized bitmap.
+    static std::shared_ptr<Image> fromBitmap(const QImage& bitmap, const QSizeF& points = QSizeF());
+
+    // The drawing of bytes of a kind the picture helper reads; null with a reason.
+    static std::unique_ptr<VectorImage> decodeVector(ImageKind kind, const QByteArray& data,
+                                                     QString* error = nullptr);
+    // Whether pictures of the kind are read (here or by the picture helper).
+    static bool isDecodableKind(ImageKind kind);
+    // Whether the path's extension, in any case, is one of a kind that is read.
+    static bool hasReadableFileType(const QString& path);
+    static QString unsupportedFormatMessage();
+    // Whether Qt's own image reading, given these first bytes and this format
+    // (a file's suffix), would take them for SVG: its plug-in reads the files
+    // a drawing names, so bytes from outside never go to it.
+    static bool qtReadsAsSvg(const QByteArray& head, const QByteArray& format);
+
+    // Bitmaps beyond these are refused before they are decoded.
+    static constexpr int kMaxPixelsPerSide = 16384;
+    static constexpr qint64 kMaxBitmapBytes = 256LL * 1024 * 1024; // at 32 bits per pixel
+    static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+    // A picture drawn as pixels has no more than these.
+    static constexpr qint64 kMaxRasterizedPixels = 16LL * 1024 * 1024;
+
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // ---- name in the registry
+    QString name() const { return m_name; }
+    // Registers the image under the name (an empty name only gives up the old
+    // one). False when another living image holds the name; the image keeps
+    // its old name then.
+    bool setName(const QString& name);
+
+    // ---- what it holds
+    bool isValid() const;
+    ImageKind kind() const;
+    // The bytes the image was decoded from; empty for pixels made in memory.
+    QByteArray encodedData() const;
+    // The file a lazily read image refers to; empty otherwise.
+    QString referencedFile() const { return m_file; }
+    // Size in points (bitmaps: pixels at the resolution the file states, 72 dpi
+    // when it states none).
+    QSizeF size() const;
+    // True when the best representation is a bitmap.
+    bool isBitmap() const;
+    // The decoded bitmap (null for vector images).
+    QImage bitmap() const;
+    QSize pixelSize() const;
+    const VectorImage* vector() const;
+    QString errorString() const { return m_error; }
+
+    // ---- drawing
+    // The whole picture at this pixel size (bitmaps scaled smoothly).
+    QImage rasterized(const QSize& pixels) const;
+    // The source rectangle (points of size(); empty: all of it) into the target
+    // rectangle. Vector pictures stay vectors on vector devices; one whose
+    // vectors are not faithful, that is drawnAsPixels on the painter (an SVG
+    // on the screen), or that blends with what lies below in a PDF, is drawn
+    // as pixels at the device's resolution.
+    void draw(QPainter& painter, const QRectF& target, const QRectF& source = QRectF()) const;
+    // Whether draw() puts the picture into a PDF as vectors that look as it
+    // does on screen: its vectors are faithful and need nothing of what lies
+    // below them that the PDF writer drops (PdfWriterProbe); its fades go in
+    // as pixels of their own. Bitmaps always do. Tried once per image.
+    bool keepsLookInPdf() const;
+
+private:
+    Image() = default;
+    void ensureLoaded() const;
+    bool decode(const QByteArray& data) const;
+    bool decodeBitmap(const QByteArray& data, const char* format) const;
+    void drawRasterized(QPainter& painter, const QRectF& whole) const;
+    PdfWriterProbe::Loss pdfLoss() const; // of the vectors
+    void setBitmap(const QImage& bitmap, const QSizeF& points) const;
+    friend class ImageRegistry;
+
+    QString m_name;
+    QString m_file;
+    bool m_own = false;             // of our own: not from outside
+    mutable bool m_pending = false; // m_file (or m_read) not read yet
+    mutable std::function<QByteArray()> m_read;
+    mutable QString m_error;
+    mutable ImageKind m_kind = ImageKind::Unknown;
+    mutable QByteArray m_encoded;
+    mutable QImage m_bitmap;
+    mutable std::unique_ptr<VectorImage> m_vector;
+    mutable QSizeF m_size;
+    mutable std::optional<PdfWriterProbe::Loss> m_pdfLoss;
+};
+
+} // namespace sw

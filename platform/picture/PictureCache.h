@@ -1,0 +1,55 @@
+#pragma once
+// What the picture helper answered about a picture, kept by the picture's
+// bytes: its size and first look, and the recording of vectors that look as
+// its pixels do. A picture read again (a document reopened, its preview and
+// then its export, the same picture in many places) asks the helper nothing it
+// has answered, and is decided once, also in the next process: the application
+// keeps the answers in the user's cache folder too
+// (QStandardPaths::CacheLocation/pictures; the build's generators and the tools
+// keep them in memory only). Bounded (64 MB in memory, 256 MB in the folder),
+// the least recently used going first. An entry in the folder carries a check
+// of its contents: a damaged one is dropped, and the picture decided again.
+// Only entries of the cache's own are ever deleted, and nothing through a
+// link: a folder that is a link is not used. Thread-safe.
+
+#include "platform/picture/PictureProtocol.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace sw::PictureCache {
+
+struct Look
+{
+    QSizeF size;
+    QImage firstLook;
+    qint64 checks = 0;
+    bool plain = false; // an SVG drawing's markup alone gave its size (SvgVectorImage::plainSize)
+};
+
+struct Vectors
+{
+    QByteArray recording; // a Recording; empty: none look as its pixels do
+};
+
+// A picture's bytes as it came (an SVG drawing's before its markup is cleaned).
+QByteArray key(ImageKind kind, const QByteArray& bytes);
+
+std::optional<Look> look(const QByteArray& key);
+void keepLook(const QByteArray& key, const Look& look);
+std::optional<Vectors> vectors(const QByteArray& key);
+void keepVectors(const QByteArray& key, const Vectors& vectors);
+
+// Forgets everything, in memory and in the folder (tests, benchmarks).
+void clear();
+// Forgets what is in memory only, as a new process finds the folder (tests).
+void clearMemory();
+// Tests: keeps the answers in this folder from now on (empty: in memory only),
+// forgetting those in memory.
+void useFolder(const QString& folder);
+
+} // namespace sw::PictureCache

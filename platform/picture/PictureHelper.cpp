@@ -1,0 +1,391 @@
+#include "platform/picture/PictureHelper.h"
+
+#include "platform/Log.h"
+#include "platform/Module.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace sw::PictureHelper {
+
+namespace {
+
+constexpr int kMaxWorkerSlots = 3;
+// A helper that has not said it is ready by then is not started.
+constexpr int kStartMilliseconds = 10'000;
+
+struct Slot
+{
+    std::mutex mutex; // held by a session
+    pid_t pid = 0;
+    int socket = -1;
+    bool ready = false; // it said so
+    quint64 generation = 0;
+    std::atomic<int> pictures{0};
+    Serve inProcess;
+    std::mutex closingMutex;
+    quint64 closingGeneration = 0;
+    std::vector<quint64> closing;
+};
+
+std::mutex g_inProcessMutex;
+std::function<Serve()> g_makeServer;
+std::atomic<bool> g_inProcess{false};
+std::mutex g_failureMutex;
+QString g_lastFailure;
+std::atomic<int> g_started{0};
+std::atomic<int> g_requests{0};
+std::atomic<quint64> g_nextId{1};
+
+int workerSlots()
+{
+    static const int count = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxWorkerSlots);
+    return count;
+}
+
+std::array<Slot, 1 + kMaxWorkerSlots>& allSlots()
+{
+    // Never destroyed: pictures of static lifetime may still close at exit.
+    static auto* all = new std::array<Slot, 1 + kMaxWorkerSlots>;
+    return *all;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// The program's environment, drawing off screen, keeping few allocator arenas
+// (each takes 64 MB of the address space the helper is allowed), and drawing
+// SVG filters on one thread: a request's work is the process's CPU time, and
+// librsvg's threads spent twice the time of one on a chain of blurs.
+std::vector<QByteArray> helperEnvironment()
+{
+    const QByteArrayList ours = {"QT_QPA_PLATFORM=offscreen", "MALLOC_ARENA_MAX=2", "RAYON_NUM_THREADS=1"};
+    std::vector<QByteArray> result;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const QByteArray variable(*entry);
+        if (std::none_of(ours.begin(), ours.end(), [&](const QByteArray& set) {
+                return variable.startsWith(set.left(set.indexOf('=') + 1));
+            }))
+            result.push_back(variable);
+    }
+    result.insert(result.end(), ours.begin(), ours.end());
+    return result;
+}
+
+// How the helper ended, once its socket closed or it was ended.
+PictureHelper::Answer ended(Slot& slot, bool killed)
+{
+    PictureHelper::Answer answer;
+    if (slot.socket >= 0)
+        ::close(slot.socket);
+    slot.socket = -1;
+    int status = 0;
+    if (slot.pid > 0) {
+        if (killed)
+            ::kill(slot.pid, SIGKILL);
+        while (::waitpid(slot.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    slot.pid = 0;
+    if (killed) {
+        answer.outcome = Outcome::Overran;
+        return answer;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == PictureProtocol::kOverran) {
+        answer.outcome = Outcome::Overran;
+    } else if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
+        answer.outcome = Outcome::Overran;
+    } else {
+        answer.outcome = Outcome::Failed;
+        answer.why = WIFSIGNALED(status)
+                         ? QStringLiteral("the picture helper ended on signal %1").arg(WTERMSIG(status))
+                         : QStringLiteral("the picture helper ended with status %1")
+                               .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        const std::lock_guard lock(g_failureMutex);
+        g_lastFailure = answer.why;
+    }
+    return answer;
+}
+
+bool start(Slot& slot, QString* why)
+{
+    static const std::vector<QByteArray> environment = helperEnvironment();
+    const QByteArray program = QFile::encodeName(Module::path(PictureProtocol::kProgram));
+    int sockets[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        *why = QStringLiteral("the picture helper cannot be started: %1")
+                   .arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    // The helper's end becomes its socket descriptor; one that is that number already would keep its
+    // close-on-exec mark.
+    if (sockets[1] == PictureProtocol::kSocket) {
+        const int moved = ::fcntl(sockets[1], F_DUPFD_CLOEXEC, PictureProtocol::kSocket + 1);
+        ::close(sockets[1]);
+        sockets[1] = moved;
+    }
+    std::vector<char*> envp;
+    for (const QByteArray& variable : environment)
+        envp.push_back(const_cast<char*>(variable.constData()));
+    envp.push_back(nullptr);
+    // Its parent's id: a helper whose parent has gone before it could ask to go with it ends at once.
+    QByteArray parent = QByteArray::number(qint64(::getpid()));
+    char* argv[] = {const_cast<char*>(program.constData()), parent.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, sockets[1], PictureProtocol::kSocket);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, PictureProtocol::kSocket + 1);
+    pid_t pid = 0;
+    const int failure = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(sockets[1]);
+    if (failure != 0) {
+        ::close(sockets[0]);
+        *why = QStringLiteral("the picture helper %1 cannot be started: %2")
+                   .arg(QFile::decodeName(program), QString::fromLocal8Bit(strerror(failure)));
+        return false;
+    }
+    slot.pid = pid;
+    slot.socket = sockets[0];
+    slot.ready = false;
+    ++g_started;
+    return true;
+}
+
+// A helper started says it is ready before it is asked anything.
+bool awaitReady(Slot& slot, QString* why)
+{
+    if (slot.ready)
+        return true;
+    QByteArray ready;
+    int pixels = -1;
+    if (!PictureProtocol::readFrame(slot.socket, &ready, &pixels, QDeadlineTimer(kStartMilliseconds)) ||
+        pixels >= 0 || ready.size() != PictureProtocol::kReadyBytes) {
+        if (pixels >= 0)
+            ::close(pixels);
+        ended(slot, true);
+        *why = QStringLiteral("the picture helper %1 did not start")
+                   .arg(Module::path(PictureProtocol::kProgram));
+        return false;
+    }
+    slot.ready = true;
+    ++slot.generation;
+    return true;
+}
+
+} // namespace
+
+Answer missing()
+{
+    return {.outcome = Outcome::Missing, .why = QStringLiteral("the picture helper cannot be started")};
+}
+
+int slotForThisThread()
+{
+    if (onMainThread())
+        return 0;
+    int best = 1;
+    for (int slot = 2; slot <= workerSlots(); ++slot)
+        if (allSlots()[slot].pictures < allSlots()[best].pictures)
+            best = slot;
+    return best;
+}
+
+bool isMainThreadSlot(int slot)
+{
+    return slot == 0;
+}
+
+Session::Session(int slot) : m_slot(slot)
+{
+    allSlots()[m_slot].mutex.lock();
+}
+
+Session::~Session()
+{
+    allSlots()[m_slot].mutex.unlock();
+}
+
+quint64 Session::generation()
+{
+    Slot& slot = allSlots()[m_slot];
+    // No helper's: a picture opened by one is opened again in this process.
+    if (g_inProcess)
+        return ~quint64(0);
+    QString why;
+    if ((slot.pid == 0 && !start(slot, &why)) || !awaitReady(slot, &why)) {
+        SW_LOG() << why;
+        return 0;
+    }
+    return slot.generation;
+}
+
+Answer Session::call(const PictureProtocol::Request& request)
+{
+    return calls({request}).front();
+}
+
+std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& requests)
+{
+    Slot& slot = allSlots()[m_slot];
+    std::vector<Answer> answers(requests.size());
+    if (g_inProcess) {
+        if (!slot.inProcess) {
+            const std::lock_guard lock(g_inProcessMutex);
+            slot.inProcess = g_makeServer();
+        }
+        std::vector<quint64> closing;
+        {
+            const std::lock_guard lock(slot.closingMutex);
+            closing.swap(slot.closing);
+        }
+        for (const quint64 id : closing)
+            slot.inProcess({.op = PictureProtocol::Op::Close, .id = id});
+        for (size_t i = 0; i < requests.size(); ++i) {
+            answers[i].outcome = Outcome::Answered;
+            answers[i].reply = slot.inProcess(requests[i]);
+        }
+        return answers;
+    }
+    if (generation() == 0) {
+        std::fill(answers.begin(), answers.end(), missing());
+        return answers;
+    }
+    std::vector<quint64> closing;
+    {
+        const std::lock_guard lock(slot.closingMutex);
+        if (slot.closingGeneration == slot.generation)
+            closing.swap(slot.closing);
+        slot.closing.clear();
+    }
+    for (const quint64 id : closing)
+        PictureProtocol::writeFrame(slot.socket,
+                                    PictureProtocol::encode({.op = PictureProtocol::Op::Close, .id = id}));
+    // All are sent before the first answer is read: the helper works on the
+    // next while this side reads the one before.
+    for (const PictureProtocol::Request& request : requests) {
+        ++g_requests;
+        if (!PictureProtocol::writeFrame(slot.socket, PictureProtocol::encode(request))) {
+            const Answer end = ended(slot, false);
+            std::fill(answers.begin(), answers.end(), end);
+            return answers;
+        }
+    }
+    for (size_t i = 0; i < requests.size(); ++i) {
+        Answer& answer = answers[i];
+        if (requests[i].op == PictureProtocol::Op::Close) {
+            answer.outcome = Outcome::Answered;
+            continue;
+        }
+        const QDeadlineTimer deadline(qint64((2 * requests[i].seconds + 2) * 1000));
+        QByteArray message;
+        int pixels = -1;
+        std::optional<PictureProtocol::Reply> reply;
+        if (PictureProtocol::readFrame(slot.socket, &message, &pixels, deadline)) {
+            reply = PictureProtocol::decodeReply(message, pixels);
+            if (pixels >= 0)
+                ::close(pixels);
+            if (!reply) {
+                answer = ended(slot, true);
+                answer.outcome = Outcome::Failed;
+                answer.why = QStringLiteral("the picture helper's answer cannot be read");
+            }
+        } else {
+            answer = ended(slot, deadline.hasExpired());
+        }
+        if (!reply) {
+            std::fill(answers.begin() + qsizetype(i) + 1, answers.end(), answer);
+            return answers;
+        }
+        answer.outcome = Outcome::Answered;
+        answer.reply = std::move(*reply);
+    }
+    return answers;
+}
+
+void prepare(int slot)
+{
+    Slot& at = allSlots()[slot];
+    if (g_inProcess || !at.mutex.try_lock())
+        return;
+    QString why;
+    if (at.pid == 0 && !start(at, &why))
+        SW_LOG() << why;
+    at.mutex.unlock();
+}
+
+void closeLater(int slot, quint64 generation, quint64 id)
+{
+    Slot& at = allSlots()[slot];
+    const std::lock_guard lock(at.closingMutex);
+    if (at.closingGeneration != generation) {
+        at.closing.clear();
+        at.closingGeneration = generation;
+    }
+    at.closing.push_back(id);
+}
+
+quint64 newPictureId()
+{
+    return g_nextId++;
+}
+
+void bind(int slot, int change)
+{
+    allSlots()[slot].pictures += change;
+}
+
+void setInProcess(std::function<Serve()> makeServer)
+{
+    const std::lock_guard lock(g_inProcessMutex);
+    g_makeServer = std::move(makeServer);
+    // A slot's server, once made, keeps its pictures for the next round of a pair.
+    g_inProcess = bool(g_makeServer);
+}
+
+bool inProcess()
+{
+    return g_inProcess;
+}
+
+QString takeLastFailure()
+{
+    const std::lock_guard lock(g_failureMutex);
+    return std::exchange(g_lastFailure, QString());
+}
+
+int started()
+{
+    return g_started;
+}
+
+int requests()
+{
+    return g_requests;
+}
+
+} // namespace sw::PictureHelper

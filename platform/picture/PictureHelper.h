@@ -1,0 +1,107 @@
+#pragma once
+// SVG and PDF pictures from outside are read and drawn in a process of our own
+// (sw_picturehelper, installed beside the reader modules), as the desktop's
+// thumbnailers do: the libraries that decode them are large, one of them
+// aborts its process on input it cannot handle, and none can be stopped inside
+// an operation. A helper that fails, or that works beyond a request's bound,
+// costs that request only: it is ended, and the next request starts another.
+//
+// Bounds of a request: its seconds of work (the helper's CPU time, counted by
+// a timer of its own that ends it, RLIMIT_CPU behind that) and its memory
+// (RLIMIT_AS, which the sanitizer builds cannot take); the program waits for
+// the answer no longer than twice those seconds and two more of the clock (a
+// machine too busy to give the helper its time), then ends the helper.
+//
+// Helpers start when the first request needs one, not with the program, and
+// stay for the next: one for the main thread, a few for the worker threads
+// (the catalogues' thumbnails), so that a window never waits behind a worker's
+// picture. Thread-safe; a slot serves one request at a time.
+
+#include "platform/picture/PictureProtocol.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace sw::PictureHelper {
+
+enum class Outcome {
+    Answered, // the helper's reply, which may be a refusal
+    Overran,  // stopped at its bound of work, memory or time
+    Failed,   // the helper ended otherwise (a crash, an abort)
+    Missing,  // no helper could be started
+};
+
+struct Answer
+{
+    Outcome outcome = Outcome::Failed;
+    PictureProtocol::Reply reply;
+    QString why; // Failed: what happened to the helper
+};
+
+// What a request for a picture from outside may spend, whatever its kind: its
+// first look (reading it and drawing it 128 pixels a side) a second of work,
+// every later drawing three.
+struct Budget
+{
+    static constexpr double kFirstLookSeconds = 1.0;
+    static constexpr double kDrawingSeconds = 3.0;
+};
+
+// The answer of a slot whose helper cannot be started.
+Answer missing();
+
+// The helper's slot for pictures opened on this thread: the main thread's, or
+// the least busy of the workers'.
+int slotForThisThread();
+bool isMainThreadSlot(int slot);
+
+// One slot's helper, held for a sequence of requests (a picture reopened, then
+// asked): other threads wait for it meanwhile.
+class Session
+{
+public:
+    explicit Session(int slot);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Which helper answers: a new one after a helper ended. Starts one if none runs.
+    quint64 generation();
+    // The request, answered within its bound (request.seconds of work). A
+    // Close is sent and not waited for.
+    Answer call(const PictureProtocol::Request& request);
+    // Requests sent together and answered in turn, each within its bound;
+    // once the helper ends, the answers after it are that end.
+    std::vector<Answer> calls(const std::vector<PictureProtocol::Request>& requests);
+
+private:
+    int m_slot;
+};
+
+// Starts the slot's helper, if none runs, without waiting for it: a picture
+// read now will soon ask it something.
+void prepare(int slot);
+// A picture took the slot (+1) or left it (-1): workers' pictures go to the least busy.
+void bind(int slot, int change);
+// Requests of pictures that went while their slot was busy, sent before its next request.
+void closeLater(int slot, quint64 generation, quint64 id);
+// A number no other picture of the process has.
+quint64 newPictureId();
+
+// Benchmarks: the requests are served by this process itself, without bounds
+// beyond what the readers stop themselves: the side of a pair without the
+// helper. `makeServer` makes a slot's server (the benchmark links the helper's
+// PictureServer for it); null goes back to helpers. Set between pictures.
+using Serve = std::function<PictureProtocol::Reply(const PictureProtocol::Request&)>;
+void setInProcess(std::function<Serve()> makeServer);
+bool inProcess();
+// What ended the last helper that failed (a crash, an abort, a sanitizer's
+// report), then forgotten; empty when none has since the last call (fuzzing).
+QString takeLastFailure();
+// Helpers started so far (tests: a failure costs one), and requests sent to them.
+int started();
+int requests();
+
+} // namespace sw::PictureHelper

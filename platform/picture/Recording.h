@@ -1,0 +1,78 @@
+#pragma once
+// A drawing's painter commands in points, as bytes: what the picture helper
+// answers for a picture's vectors and the cache keeps, played back here onto a
+// PDF or a print. The bytes come from another process or a file, so they are
+// read into commands only after every count has been held against the bytes
+// that remain and every value against its range: a recording that fails is
+// refused whole, before anything of it is allocated or drawn.
+//
+// Text is recorded as the outlines of its glyphs, clips as paths, and pixmaps
+// as images; a drawing that uses what a recording cannot carry (gradients
+// stretched over the device) is not recorded at all.
+
+#include <QBrush>
+#include <QByteArray>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace sw {
+
+class Recording
+{
+public:
+    // What `draw` paints on a page of `size` points; empty when it paints what
+    // a recording cannot carry, or more than `maxBytes`.
+    static QByteArray record(const QSizeF& size, const std::function<void(QPainter&)>& draw, qint64 maxBytes);
+
+    // The commands of checked bytes; none, with the reason, for bytes that are
+    // no recording or that a count or a value of makes unsafe to draw.
+    static std::optional<Recording> read(const QByteArray& bytes, QString* why = nullptr);
+
+    QSizeF size() const { return m_size; }
+    // The whole drawing mapped onto the target rectangle, over what the painter
+    // holds: its clip, its opacity and its transform stay around the drawing.
+    void play(QPainter& painter, const QRectF& target) const;
+
+    enum class Op : quint8;
+
+private:
+    struct Command
+    {
+        Op op;
+        quint32 index = 0; // into the list its op names
+        quint32 flags = 0; // hints, modes
+        double value = 0;  // opacity
+    };
+    struct Placed
+    {
+        QRectF target;
+        quint32 image = 0;
+        QRectF source; // Tiled: its offset in the top-left corner
+    };
+    class Reader;
+
+    QSizeF m_size;
+    std::vector<Command> m_commands;
+    std::vector<QPen> m_pens;
+    std::vector<QBrush> m_brushes;
+    std::vector<QTransform> m_transforms;
+    std::vector<QPainterPath> m_paths;
+    std::vector<QPolygonF> m_polygons;
+    std::vector<QImage> m_images;
+    std::vector<Placed> m_placed;
+    std::vector<QPointF> m_points;
+};
+
+} // namespace sw

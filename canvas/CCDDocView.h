@@ -545,7 +545,8 @@ private:
 
     // ---- helpers of CCDDocViewPictures.cpp
     // A picture file chosen in an open panel; one that does not decode is reported, giving null.
-    std::shared_ptr<sw::Image> chooseImageFile(const QString& panel);
+    // A picture file chosen in the panel and read; a refusal is told with notTaken (its file's name as %1).
+    std::shared_ptr<sw::Image> chooseImageFile(const QString& panel, const char* notTaken);
     // The main window shows its internet pane for a picture from the network, else hides it.
     void showInternetPane(const std::shared_ptr<sw::Image>& image);
 

@@ -176,7 +176,8 @@ void CCDDocView::replaceImage(QObject* sender)
     if (!grid) {
         // A menu item: the picture comes from a file the user chooses.
         if (m_ftView && m_Document)
-            if (const ImagePtr image = chooseImageFile(QStringLiteral("ReplacePicture")))
+            if (const ImagePtr image = chooseImageFile(
+                    QStringLiteral("ReplacePicture"), "The picture \"%1\" did not replace the selected one."))
                 replaceGeneratorImage(image);
         return;
     }
@@ -288,7 +289,7 @@ void CCDDocView::openImageEditorDialog(QObject*)
     invalidateObject(c);
 }
 
-ImagePtr CCDDocView::chooseImageFile(const QString& panel)
+ImagePtr CCDDocView::chooseImageFile(const QString& panel, const char* notTaken)
 {
     sw::FilePanelRequest request;
     request.name = panel;
@@ -304,8 +305,8 @@ ImagePtr CCDDocView::chooseImageFile(const QString& panel)
     if (!image || !image->isValid()) {
         sw::AlertRequest alert;
         alert.name = QStringLiteral("PictureNotReadable");
-        alert.messageText = swTr("The picture \"%1\" could not be opened.").arg(QFileInfo(path).fileName());
-        alert.informativeText = error;
+        alert.messageText = swTr(notTaken).arg(QFileInfo(path).fileName());
+        alert.informativeText = sw::Image::refusalText(error);
         alert.window = window();
         sw::DialogRunner::runAlert(alert);
         return nullptr;
@@ -318,7 +319,8 @@ void CCDDocView::insertImage(QObject*)
 {
     if (!m_ftView || !m_Document)
         return;
-    if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertPicture")))
+    if (const ImagePtr image =
+            chooseImageFile(QStringLiteral("InsertPicture"), "The picture \"%1\" was not inserted."))
         insertImage(image, m_editor->elementCentre());
 }
 
@@ -345,7 +347,8 @@ void CCDDocView::insertBackground(QObject*)
 {
     if (!m_ftView || !m_Document)
         return;
-    if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertBackground")))
+    if (const ImagePtr image = chooseImageFile(QStringLiteral("InsertBackground"),
+                                               "The picture \"%1\" was not made the background."))
         setBackground(image);
 }
 

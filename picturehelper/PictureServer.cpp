@@ -33,8 +33,8 @@ const ReaderModule::Functions* readerOf(ImageKind kind, QString* failure)
         *failure = QStringLiteral("the picture helper reads no picture of this kind");
         return nullptr;
     }
-    const auto* reader =
-        static_cast<const ReaderModule::Functions*>(Module::load(row->module, ReaderModule::kVersion, failure));
+    const auto* reader = static_cast<const ReaderModule::Functions*>(
+        Module::load(row->module, ReaderModule::kVersion, failure));
     if (reader && reader->setMessageHandler)
         reader->setMessageHandler(&readerMessage);
     return reader;
@@ -173,8 +173,9 @@ Reply PictureServer::rasterize(Picture& picture, const Request& request)
     reply.stopped = spent.stopped;
     reply.done = !reply.image.isNull();
     if (!reply.done)
-        reply.reason = spent.stopped ? QStringLiteral("its drawing was stopped after %1 s of work").arg(request.seconds)
-                                     : QStringLiteral("it cannot be drawn");
+        reply.reason = spent.stopped
+                           ? QStringLiteral("its drawing was stopped after %1 s of work").arg(request.seconds)
+                           : QStringLiteral("it cannot be drawn");
     return reply;
 }
 
@@ -216,8 +217,10 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
             if (picture.firstLook(request.seconds).isNull())
                 break;
             // Compared as it draws, and recorded only once it is taken.
-            const QImage drawn = PictureDifference::drawing(
-                picture.look.size(), [&](QPainter& painter, const QRectF& look) { qtSvg.render(&painter, look); });
+            const QImage drawn =
+                PictureDifference::drawing(picture.look.size(), [&](QPainter& painter, const QRectF& look) {
+                    qtSvg.render(&painter, look);
+                });
             if (PictureDifference::sameInCells(picture.look, drawn))
                 reply.data = recorded(draw);
             break;
@@ -228,8 +231,10 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
             QString failure;
             Opened pdf;
             pdf.reader = readerOf(ImageKind::Pdf, &failure);
-            const QByteArray bytes = pdf.reader ? picture.opened.reader->pdf(picture.opened.document) : QByteArray();
-            pdf.document = bytes.isEmpty() || !pdf.reader->record ? nullptr : pdf.reader->open(bytes, nullptr);
+            const QByteArray bytes =
+                pdf.reader ? picture.opened.reader->pdf(picture.opened.document) : QByteArray();
+            pdf.document =
+                bytes.isEmpty() || !pdf.reader->record ? nullptr : pdf.reader->open(bytes, nullptr);
             if (!pdf.document)
                 break;
             bool made = false;

@@ -28,8 +28,8 @@ Loaded open(const char* library, int version)
     const QString file = path(library);
     void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        result.failure =
-            QStringLiteral("the module %1 cannot be loaded: %2").arg(file, QString::fromLocal8Bit(::dlerror()));
+        result.failure = QStringLiteral("the module %1 cannot be loaded: %2")
+                             .arg(file, QString::fromLocal8Bit(::dlerror()));
         return result;
     }
     using Entry = const void* (*)();
@@ -52,7 +52,8 @@ QString path(const char* file)
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QDir folder = QFileInfo(program).dir();
     // The picture helper, installed among the modules, finds them beside itself.
-    if (folder.dirName() == QLatin1String("sleevewright") && QFileInfo::exists(folder.filePath(QLatin1String(file))))
+    if (folder.dirName() == QLatin1String("sleevewright") &&
+        QFileInfo::exists(folder.filePath(QLatin1String(file))))
         return folder.filePath(QLatin1String(file));
     const QString installed =
         QDir::cleanPath(folder.filePath(QStringLiteral("../lib/sleevewright/%1").arg(QLatin1String(file))));

@@ -43,27 +43,30 @@ double pointsPerPixel(int dotsPerMeter)
     return 72.0 / (dotsPerMeter * 0.0254);
 }
 
+// Why a file was not read: its picture, if any, was not looked at.
+QString fileFailure(RegularFile::Failure failure)
+{
+    switch (failure) {
+    case RegularFile::Failure::NotRegular:
+        return QStringLiteral("the picture path is not a regular file");
+    case RegularFile::Failure::TooLarge:
+        return QStringLiteral("the picture file is too large");
+    case RegularFile::Failure::CannotOpen:
+    case RegularFile::Failure::ReadError:
+        break;
+    }
+    return QStringLiteral("cannot read the picture file");
+}
+
 // The whole file, refused beyond kMaxFileBytes; null with a reason otherwise.
 // Picture paths may come from outside (documents, the photo library).
 std::optional<QByteArray> readPictureFile(const QString& path, QString* error)
 {
     RegularFile::Failure failure;
     std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes, &failure);
-    if (bytes)
-        return bytes;
-    switch (failure) {
-    case RegularFile::Failure::NotRegular:
-        *error = QStringLiteral("the picture path is not a regular file");
-        break;
-    case RegularFile::Failure::TooLarge:
-        *error = QStringLiteral("the picture file is too large");
-        break;
-    case RegularFile::Failure::CannotOpen:
-    case RegularFile::Failure::ReadError:
-        *error = QStringLiteral("cannot read the picture file");
-        break;
-    }
-    return std::nullopt;
+    if (!bytes)
+        *error = fileFailure(failure);
+    return bytes;
 }
 
 } // namespace
@@ -107,6 +110,31 @@ bool Image::hasReadableFileType(const QString& path)
 QString Image::unsupportedFormatMessage()
 {
     return QStringLiteral("unsupported picture format");
+}
+
+QString Image::refusalText(const QString& reason)
+{
+    QString text =
+        reason.trimmed().isEmpty() ? QStringLiteral("the picture cannot be read") : reason.trimmed();
+    text[0] = text[0].toUpper();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    if (reason == unsupportedFormatMessage()) {
+        QStringList names;
+        for (const PictureKinds::Kind& row : PictureKinds::all())
+            if (row.reader != PictureKinds::Reader::None)
+                names << QLatin1String(row.name);
+        const QString last = names.isEmpty() ? QString() : names.takeLast();
+        return text + u' ' +
+               QStringLiteral("This program reads %1 pictures.")
+                   .arg(names.isEmpty() ? last
+                                        : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    }
+    for (const auto failure :
+         {RegularFile::Failure::NotRegular, RegularFile::Failure::TooLarge, RegularFile::Failure::ReadError})
+        if (reason == fileFailure(failure))
+            return text;
+    return text + QStringLiteral(" It may be damaged or use features this program cannot draw safely.");
 }
 
 bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)

@@ -79,6 +79,10 @@ public:
     // Whether the path's extension, in any case, is one of a kind that is read.
     static bool hasReadableFileType(const QString& path);
     static QString unsupportedFormatMessage();
+    // What a user is told of a refusal: the reason as a sentence, and what it
+    // may mean (the kinds that are read, or a picture damaged or beyond what
+    // is drawn safely).
+    static QString refusalText(const QString& reason);
     // Whether Qt's own image reading, given these first bytes and this format
     // (a file's suffix), would take them for SVG: its plug-in reads the files
     // a drawing names, so bytes from outside never go to it.

@@ -47,21 +47,50 @@ std::vector<Kind>& rows()
 {
     using enum Reader;
     static std::vector<Kind> table = {
-        {.kind = ImageKind::Png, .name = "PNG", .extensions = {"png"}, .sniff = &png, .reader = Here,
+        {.kind = ImageKind::Png,
+         .name = "PNG",
+         .extensions = {"png"},
+         .sniff = &png,
+         .reader = Here,
          .imageFormat = "png"},
-        {.kind = ImageKind::Jpeg, .name = "JPEG", .extensions = {"jpg", "jpeg"}, .sniff = &jpeg, .reader = Here,
+        {.kind = ImageKind::Jpeg,
+         .name = "JPEG",
+         .extensions = {"jpg", "jpeg"},
+         .sniff = &jpeg,
+         .reader = Here,
          .imageFormat = "jpeg"},
-        {.kind = ImageKind::Gif, .name = "GIF", .extensions = {"gif"}, .sniff = &gif, .reader = Here,
+        {.kind = ImageKind::Gif,
+         .name = "GIF",
+         .extensions = {"gif"},
+         .sniff = &gif,
+         .reader = Here,
          .imageFormat = "gif"},
-        {.kind = ImageKind::Tiff, .name = "TIFF", .extensions = {"tif", "tiff"}, .sniff = &tiff, .reader = Here,
+        {.kind = ImageKind::Tiff,
+         .name = "TIFF",
+         .extensions = {"tif", "tiff"},
+         .sniff = &tiff,
+         .reader = Here,
          .imageFormat = "tiff"},
         // Before PDF: a PostScript file may carry a PDF header in its first kilobyte.
-        {.kind = ImageKind::Eps, .name = "EPS", .extensions = {"eps", "ps"}, .sniff = &postScript,
+        {.kind = ImageKind::Eps,
+         .name = "EPS",
+         .extensions = {"eps", "ps"},
+         .sniff = &postScript,
          .kept = Kept::Not},
-        {.kind = ImageKind::Pdf, .name = "PDF", .extensions = {"pdf"}, .sniff = &pdf, .reader = Helper,
-         .module = "libsw_pdfreader.so", .vectors = {Vectors::Recorded}},
-        {.kind = ImageKind::Svg, .name = "SVG", .extensions = {"svg"}, .sniff = &svg, .reader = Helper,
-         .module = "libsw_svgreader.so", .vectors = {Vectors::QtSvg, Vectors::ThroughPdf},
+        {.kind = ImageKind::Pdf,
+         .name = "PDF",
+         .extensions = {"pdf"},
+         .sniff = &pdf,
+         .reader = Helper,
+         .module = "libsw_pdfreader.so",
+         .vectors = {Vectors::Recorded}},
+        {.kind = ImageKind::Svg,
+         .name = "SVG",
+         .extensions = {"svg"},
+         .sniff = &svg,
+         .reader = Helper,
+         .module = "libsw_svgreader.so",
+         .vectors = {Vectors::QtSvg, Vectors::ThroughPdf},
          .kept = Kept::AsPdf},
     };
     return table;
@@ -77,7 +106,8 @@ const std::vector<Kind>& all()
 const Kind* find(ImageKind kind)
 {
     const std::vector<Kind>& table = rows();
-    const auto found = std::find_if(table.begin(), table.end(), [kind](const Kind& row) { return row.kind == kind; });
+    const auto found =
+        std::find_if(table.begin(), table.end(), [kind](const Kind& row) { return row.kind == kind; });
     return found == table.end() ? nullptr : &*found;
 }
 

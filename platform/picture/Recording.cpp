@@ -92,7 +92,8 @@ public:
     }
     void transform(const QTransform& t)
     {
-        for (const double term : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        for (const double term :
+             {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
             number(term);
     }
     void path(const QPainterPath& path)
@@ -400,7 +401,8 @@ private:
 
 QByteArray Recording::record(const QSizeF& size, const std::function<void(QPainter&)>& draw, qint64 maxBytes)
 {
-    if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) && std::isfinite(size.height())))
+    if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
+          std::isfinite(size.height())))
         return {};
     RecordingEngine engine(maxBytes);
     engine.start(size);
@@ -745,8 +747,9 @@ void Recording::play(QPainter& painter, const QRectF& target) const
     const bool clipped = painter.hasClipping();
     const QPainterPath outerClip = clipped ? painter.clipPath() : QPainterPath();
     const double outerOpacity = painter.opacity();
-    const QTransform base = QTransform::fromScale(target.width() / m_size.width(), target.height() / m_size.height()) *
-                            QTransform::fromTranslate(target.x(), target.y()) * outer;
+    const QTransform base =
+        QTransform::fromScale(target.width() / m_size.width(), target.height() / m_size.height()) *
+        QTransform::fromTranslate(target.x(), target.y()) * outer;
     painter.setWorldTransform(base);
     for (const Command& command : m_commands) {
         switch (command.op) {
@@ -790,7 +793,8 @@ void Recording::play(QPainter& painter, const QRectF& target) const
             break;
         }
         case Op::ClipPath:
-            painter.setClipPath(m_paths[command.index], painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setClipPath(m_paths[command.index],
+                                painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
             break;
         case Op::Path:
             painter.drawPath(m_paths[command.index]);

@@ -73,12 +73,13 @@ class TestPictureDoors : public QObject
 private slots:
     void everyDoorOffersAKindOfOneRow()
     {
-        const sw::PictureKinds::TestKind row({.kind = kSampleKind,
-                                              .name = "Sample",
-                                              .extensions = {"swsample"},
-                                              .sniff = [](const QByteArray& head) { return head.startsWith("SWSAMPLE"); },
-                                              .reader = sw::PictureKinds::Reader::Helper,
-                                              .module = "libsw_samplereader.so"});
+        const sw::PictureKinds::TestKind row(
+            {.kind = kSampleKind,
+             .name = "Sample",
+             .extensions = {"swsample"},
+             .sniff = [](const QByteArray& head) { return head.startsWith("SWSAMPLE"); },
+             .reader = sw::PictureKinds::Reader::Helper,
+             .module = "libsw_samplereader.so"});
         sw::PictureHelper::setInProcess([] { return &sampleReader; });
         const auto helpers = qScopeGuard([] { sw::PictureHelper::setInProcess(nullptr); });
         QTemporaryDir folder;
@@ -104,7 +105,8 @@ private slots:
 
         QVERIFY(sw::CCPictureFolder::isPictureFile(path));
         QCOMPARE(sw::CCThumbnailLoader::decode(path, QSize(64, 64)).size(), QSize(40, 20));
-        QCOMPARE(sw::PictureFiles::picturesBelow(folder.path()), QStringList{QStringLiteral("cover.SWSAMPLE")});
+        QCOMPARE(sw::PictureFiles::picturesBelow(folder.path()),
+                 QStringList{QStringLiteral("cover.SWSAMPLE")});
         QVERIFY(MaskLibrary::isAcceptedEntry(QStringLiteral("masks/cover.swsample")));
         QCOMPARE(sw::MainMenu::shapeFiles(folder.path()), QStringList{path});
     }

@@ -1466,15 +1466,16 @@ def insert_picture(name, refused):
 
 def step_pictures_from_outside():
     """Pictures as a user receives them, inserted from the Object menu: an SVG whose convolution aborts its
-    reader and one whose turbulence never ends are refused, each in an alert that names it and says why,
-    and the program goes on (the first took the whole program with it, the second froze its window); an SVG
+    reader and one whose turbulence never ends are refused, each in an alert that names it and says why in
+    sentences that say what it may mean, and the program goes on (the first took the whole program with it, the second froze its window); an SVG
     that names a private picture of the user under an opaque square is inserted, and its PDF export holds no
     picture (it held that one, read relative to the working folder)."""
     for name, reason in (("convolve-order21.svg", "its reader failed on it"),
                          ("turbulence.svg", "takes more than 1 s of work to draw")):
         said = insert_picture(name, refused=True)
-        if reason not in said:
-            fail("inserting %s said %r, not that %s" % (name, said, reason))
+        for words in (reason, "was not inserted.", "It may be damaged or use features this program cannot draw safely."):
+            if words not in said:
+                fail("inserting %s said %r, not %r" % (name, said, words))
     cwd = os.readlink("/proc/%d/cwd" % application().get_process_id())
     canary = os.path.join(cwd, "canary")
     os.makedirs(canary, exist_ok=False)

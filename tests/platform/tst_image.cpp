@@ -123,6 +123,31 @@ private slots:
         QVERIFY(!sw::PictureKinds::readableExtensions().contains(QStringLiteral("eps")));
     }
 
+    // A refusal as a user reads it: sentences, and what it may mean.
+    void refusalsAreToldInSentences_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a reader that failed")
+            << "the SVG picture cannot be read: its reader failed on it"
+            << "The SVG picture cannot be read: its reader failed on it. It may be damaged or use features "
+               "this program cannot draw safely.";
+        QTest::newRow("beyond its bound") << "the PDF picture takes more than 1 s of work to draw"
+                                          << "The PDF picture takes more than 1 s of work to draw. It may be "
+                                             "damaged or use features this program cannot draw safely.";
+        QTest::newRow("a kind not read") << "unsupported picture format"
+                                         << "Unsupported picture format. This program reads PNG, JPEG, GIF, "
+                                            "TIFF, PDF and SVG pictures.";
+        QTest::newRow("no file to read") << "the picture path is not a regular file"
+                                         << "The picture path is not a regular file.";
+    }
+    void refusalsAreToldInSentences()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QCOMPARE(Image::refusalText(reason), text);
+    }
+
     void decodesBitmapKinds_data()
     {
         QTest::addColumn<QByteArray>("bytes");

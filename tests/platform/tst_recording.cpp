@@ -182,9 +182,10 @@ private slots:
         const QImage played =
             drawn(pixels, [&](QPainter& painter, const QRectF& all) { recording->play(painter, all); });
         const sw::PictureDifference::Count difference = sw::PictureDifference::count(direct, played, 40);
-        QVERIFY2(difference.fraction() < 0.005, qPrintable(QStringLiteral("%1 of %2 pixels differ")
-                                                               .arg(difference.differing)
-                                                               .arg(difference.pixels)));
+        QVERIFY2(
+            difference.fraction() < 0.005,
+            qPrintable(
+                QStringLiteral("%1 of %2 pixels differ").arg(difference.differing).arg(difference.pixels)));
     }
 
     // A drawing that lets go of its clip, or sets its opacity, stays inside what it is played in.
@@ -215,12 +216,15 @@ private slots:
     {
         QLinearGradient stretched(0, 0, 1, 0);
         stretched.setCoordinateMode(QGradient::StretchToDeviceMode);
-        QCOMPARE(sw::Recording::record(kPage, [&](QPainter& p) { p.fillRect(QRectF(0, 0, 50, 50), stretched); },
-                                       1 << 20),
+        QCOMPARE(sw::Recording::record(
+                     kPage, [&](QPainter& p) { p.fillRect(QRectF(0, 0, 50, 50), stretched); }, 1 << 20),
                  QByteArray());
-        QCOMPARE(sw::Recording::record(kPage, [](QPainter& p) { p.drawImage(QPointF(0, 0), checker()); }, 64),
+        QCOMPARE(sw::Recording::record(
+                     kPage, [](QPainter& p) { p.drawImage(QPointF(0, 0), checker()); }, 64),
                  QByteArray());
-        QCOMPARE(sw::Recording::record(QSizeF(0, 10), [](QPainter&) {}, 1 << 20), QByteArray());
+        QCOMPARE(sw::Recording::record(
+                     QSizeF(0, 10), [](QPainter&) {}, 1 << 20),
+                 QByteArray());
     }
 
     void refusesUnsafeBytes_data()
@@ -233,19 +237,20 @@ private slots:
             << recordingOf(bytesOf(polygon, quint8(0), quint32(0x7fffffff), 1.0, 2.0) + QByteArray(97, '\0'));
         QTest::newRow("path of 4,294,967,295 elements")
             << recordingOf(bytesOf(path, quint8(0), quint32(0xffffffff), quint8(0), 1.0, 1.0));
-        QTest::newRow("dashes beyond any pen")
-            << recordingOf(bytesOf(pen, 1.0, quint8(6), quint8(0), quint8(0), 2.0, quint8(0), 0.0,
-                                   quint32(100000)) +
-                           QByteArray(800000, '\0'));
+        QTest::newRow("dashes beyond any pen") << recordingOf(
+            bytesOf(pen, 1.0, quint8(6), quint8(0), quint8(0), 2.0, quint8(0), 0.0, quint32(100000)) +
+            QByteArray(800000, '\0'));
         QTest::newRow("gradient stops beyond its bytes")
             << recordingOf(bytesOf(brush, quint8(Qt::LinearGradientPattern)) + QByteArray(8 + 72, '\0') +
                            bytesOf(quint8(0), quint8(0), quint8(0), 0.0, 0.0, 1.0, 0.0, quint32(0x10000000)));
         QTest::newRow("image wider than any")
             << recordingOf(bytesOf(image, qint32(16385), qint32(1)) + QByteArray(16385 * 4, '\0'));
-        QTest::newRow("image larger than its bytes") << recordingOf(bytesOf(image, qint32(4000), qint32(4000)));
+        QTest::newRow("image larger than its bytes")
+            << recordingOf(bytesOf(image, qint32(4000), qint32(4000)));
         QTest::newRow("an image it does not hold")
             << recordingOf(bytesOf(draw, 0.0, 0.0, 1.0, 1.0, quint32(3), 0.0, 0.0, 1.0, 1.0));
-        QTest::newRow("ends inside a command") << recordingOf(bytesOf(path, quint8(0), quint32(2), quint8(0), 1.0));
+        QTest::newRow("ends inside a command")
+            << recordingOf(bytesOf(path, quint8(0), quint32(2), quint8(0), 1.0));
         QTest::newRow("a command no painter knows") << recordingOf(bytesOf(quint8(200)));
         QTest::newRow("composition out of range") << recordingOf(bytesOf(composition, quint8(250)));
         QTest::newRow("hints no painter knows") << recordingOf(bytesOf(hints, quint32(0x80000000)));

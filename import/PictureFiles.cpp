@@ -1,6 +1,6 @@
 #include "import/PictureFiles.h"
 
-#include "platform/Image.h"
+#include "platform/PictureFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,14 +9,6 @@
 namespace sw::PictureFiles {
 
 namespace {
-
-// The kinds the picture reader reads, and clip art.
-QSet<QString> pictureExtensions()
-{
-    QSet<QString> extensions(Image::readableFileTypes().begin(), Image::readableFileTypes().end());
-    extensions.insert(QStringLiteral("hpi"));
-    return extensions;
-}
 
 void walk(const QString& root, const QString& relative, QSet<QString>& entered, QStringList& out)
 {
@@ -41,15 +33,6 @@ void walk(const QString& root, const QString& relative, QSet<QString>& entered, 
 }
 
 } // namespace
-
-bool isPictureFile(const QString& path)
-{
-    static const QSet<QString> extensions = pictureExtensions();
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < 0 || path.indexOf(u'/', dot) >= 0)
-        return false;
-    return extensions.contains(path.mid(dot + 1).toLower());
-}
 
 QStringList filesBelow(const QString& folder)
 {

@@ -19,6 +19,13 @@ QRect bottomUp(const QRect& topDown, int desktopHeight)
                  topDown.height());
 }
 
+// The screen a frame saved on `savedOn` (top-down) is placed on: that one where it is still there, else
+// the primary one (the first). `screens` is not empty.
+QRect placedOn(const QRect& savedOn, const QList<QRect>& screens)
+{
+    return screens.contains(savedOn) ? savedOn : screens.first();
+}
+
 } // namespace
 
 std::optional<WindowFrame> WindowFrame::parse(const QString& text)
@@ -68,11 +75,7 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
     const int fromLeft = window.x() - screen.x();
     const int fromTop = (screen.y() + screen.height()) - (window.y() + window.height());
     const QRect savedOn = bottomUp(screen, desktopHeight); // top-down again
-    QRect target = screens.first();
-    for (const QRect& candidate : screens) {
-        if (candidate == savedOn)
-            target = candidate;
-    }
+    const QRect target = placedOn(savedOn, screens);
     QRect placed(target.x() + fromLeft, target.y() + fromTop, window.width(), window.height());
     if (savedOn.width() > target.width() || savedOn.height() > target.height()) {
         // Saved on a larger screen: fitted whole onto this one, as near the edges it stood nearest
@@ -106,6 +109,11 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
     placed.moveLeft(std::clamp(placed.x(), target.left(), target.right() + 1 - placed.width()));
     placed.moveTop(std::clamp(placed.y(), target.top(), target.bottom() + 1 - placed.height()));
     return placed;
+}
+
+bool WindowFrame::savedOnAnotherSize(const QList<QRect>& screens, int desktopHeight) const
+{
+    return !screens.isEmpty() && placedOn(bottomUp(screen, desktopHeight), screens).size() != screen.size();
 }
 
 } // namespace sw

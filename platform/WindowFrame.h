@@ -31,6 +31,9 @@ struct WindowFrame
     // saved on a larger screen is fitted whole onto the smaller one, keeping
     // its distance from the edges it stood nearest.
     QRect placement(const QList<QRect>& screens, int desktopHeight) const;
+    // Whether the screen placement puts the frame on is of another size than the
+    // one it was saved on.
+    bool savedOnAnotherSize(const QList<QRect>& screens, int desktopHeight) const;
 };
 
 } // namespace sw

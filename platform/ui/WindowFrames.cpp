@@ -306,14 +306,31 @@ public:
 
 QPointer<KeepWhole> g_keepWhole;
 
+NewSessionFrames& newSessionFrames()
+{
+    static NewSessionFrames frames;
+    return frames;
+}
+
 } // namespace
+
+void setNewSessionFrames(NewSessionFrames frames)
+{
+    newSessionFrames() = std::move(frames);
+}
 
 bool restore(QWidget* window, const QString& name, Defaults& defaults)
 {
-    const auto frame = WindowFrame::parse(defaults.stringForKey(WindowFrame::defaultsKey(name)));
+    auto frame = WindowFrame::parse(defaults.stringForKey(WindowFrame::defaultsKey(name)));
     const QList<QRect> areas = screenAreas();
     if (!frame || areas.isEmpty())
         return false;
+    // Kept on a screen of another size, it would squeeze the windows or leave room unused beside them.
+    if (frame->savedOnAnotherSize(areas, desktopHeight())) {
+        frame = WindowFrame::parse(newSessionFrames() ? newSessionFrames()(name) : QString());
+        if (!frame)
+            return false;
+    }
     window->setGeometry(frame->placement(areas, desktopHeight()));
     return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Restores and saves a window's frame under "NSWindow Frame <name>" in the
-// user defaults, on the screens there are now (see WindowFrame).
+// user defaults, on the screens there are now (see WindowFrame). A frame saved
+// on a screen of another size than the one it would open on is placed anew:
+// where a new session on this screen puts the window.
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -11,8 +15,14 @@ class Defaults;
 
 namespace WindowFrames {
 
-// Places the window by the stored frame; false, leaving it alone, when none
-// is stored or the stored one is malformed.
+// The frame a new session on this screen starts the named window with, in the
+// stored form; empty where it leaves the window to the platform's placement.
+using NewSessionFrames = std::function<QString(const QString& name)>;
+void setNewSessionFrames(NewSessionFrames frames);
+
+// Places the window by the stored frame, or by the new session's for a frame
+// saved on a screen of another size; false, leaving it alone, when there is
+// none or the stored one is malformed.
 bool restore(QWidget* window, const QString& name, Defaults& defaults);
 bool restore(QWidget* window, const QString& name);
 void save(const QWidget* window, const QString& name, Defaults& defaults);

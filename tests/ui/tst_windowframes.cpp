@@ -40,11 +40,20 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("restored");
+        // This screen, as a frame saved on it names it.
+        const QRect area = screenArea();
+        const QString here = QStringLiteral("%1 %2 %3 %4 ")
+                                 .arg(area.x())
+                                 .arg(desktopHeight() - area.y() - area.height())
+                                 .arg(area.width())
+                                 .arg(area.height());
         QTest::newRow("nothing stored") << QString() << false;
-        QTest::newRow("malformed") << "12 34 wide 200 0 0 800 600 " << false;
+        QTest::newRow("malformed") << "12 34 wide 200 " + here << false;
         QTest::newRow("too few numbers") << "12 34 300 200 " << false;
-        QTest::newRow("well formed") << "12 34 300 200 0 0 800 600 " << true;
-        QTest::newRow("off every screen") << "9000 -9000 300 200 0 0 800 600 " << true;
+        QTest::newRow("well formed") << "12 34 300 200 " + here << true;
+        QTest::newRow("off every screen") << "9000 -9000 300 200 " + here << true;
+        // A new session leaves a window of that name to the platform's placement.
+        QTest::newRow("saved on a screen of another size") << "12 34 300 200 0 0 1234 567 " << false;
     }
     void restore()
     {

@@ -241,9 +241,9 @@ void installServices()
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
     // A window frame saved on a screen of another size opens where a new session on this one puts it.
-    WindowFrames::setNewSessionFrames([](const QString& name) {
+    WindowFrames::setFramesAnew([](const QString& name) {
         const QSize screen = mainScreenSize();
-        return newSessionFrame(name, screen.width(), screen.height());
+        return frameForAnotherScreenSize(name, screen.width(), screen.height());
     });
 }
 

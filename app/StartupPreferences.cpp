@@ -95,6 +95,11 @@ QString newSessionFrame(const QString& name, int screenWidth, int screenHeight)
     return frameIn(kWideFrames, name);
 }
 
+QString frameForAnotherScreenSize(const QString& name, int screenWidth, int screenHeight)
+{
+    return screenWidth >= kWideScreenWidth ? newSessionFrame(name, screenWidth, screenHeight) : QString();
+}
+
 QSize mainScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

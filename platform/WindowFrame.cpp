@@ -12,6 +12,8 @@ namespace {
 // The part of a window that must stay on a screen to be dragged back: its title strip.
 constexpr int kTitleStrip = 24;
 constexpr int kMinimumVisibleWidth = 40;
+// The desktop's bars take at most this share of a screen's side (1 / kBarsShare).
+constexpr int kBarsShare = 8;
 
 QRect bottomUp(const QRect& topDown, int desktopHeight)
 {
@@ -113,7 +115,11 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
 
 bool WindowFrame::savedOnAnotherSize(const QList<QRect>& screens, int desktopHeight) const
 {
-    return !screens.isEmpty() && placedOn(bottomUp(screen, desktopHeight), screens).size() != screen.size();
+    if (screens.isEmpty())
+        return false;
+    const QSize target = placedOn(bottomUp(screen, desktopHeight), screens).size();
+    const auto differs = [](int saved, int now) { return std::abs(saved - now) * kBarsShare > now; };
+    return differs(screen.width(), target.width()) || differs(screen.height(), target.height());
 }
 
 } // namespace sw

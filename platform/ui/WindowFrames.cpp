@@ -306,17 +306,17 @@ public:
 
 QPointer<KeepWhole> g_keepWhole;
 
-NewSessionFrames& newSessionFrames()
+FramesAnew& framesAnew()
 {
-    static NewSessionFrames frames;
+    static FramesAnew frames;
     return frames;
 }
 
 } // namespace
 
-void setNewSessionFrames(NewSessionFrames frames)
+void setFramesAnew(FramesAnew frames)
 {
-    newSessionFrames() = std::move(frames);
+    framesAnew() = std::move(frames);
 }
 
 bool restore(QWidget* window, const QString& name, Defaults& defaults)
@@ -326,10 +326,9 @@ bool restore(QWidget* window, const QString& name, Defaults& defaults)
     if (!frame || areas.isEmpty())
         return false;
     // Kept on a screen of another size, it would squeeze the windows or leave room unused beside them.
-    if (frame->savedOnAnotherSize(areas, desktopHeight())) {
-        frame = WindowFrame::parse(newSessionFrames() ? newSessionFrames()(name) : QString());
-        if (!frame)
-            return false;
+    if (frame->savedOnAnotherSize(areas, desktopHeight()) && framesAnew()) {
+        if (const auto anew = WindowFrame::parse(framesAnew()(name)))
+            frame = anew;
     }
     window->setGeometry(frame->placement(areas, desktopHeight()));
     return true;

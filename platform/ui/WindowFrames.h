@@ -1,8 +1,9 @@
 #pragma once
 // Restores and saves a window's frame under "NSWindow Frame <name>" in the
 // user defaults, on the screens there are now (see WindowFrame). A frame saved
-// on a screen of another size than the one it would open on is placed anew:
-// where a new session on this screen puts the window.
+// on a screen of another size than the one it would open on is placed anew
+// where the application says (where a new session on this screen puts the
+// window), else fitted onto this screen.
 #include <QString>
 
 #include <functional>
@@ -15,14 +16,15 @@ class Defaults;
 
 namespace WindowFrames {
 
-// The frame a new session on this screen starts the named window with, in the
-// stored form; empty where it leaves the window to the platform's placement.
-using NewSessionFrames = std::function<QString(const QString& name)>;
-void setNewSessionFrames(NewSessionFrames frames);
+// The frame, in the stored form, the named window opens with on this screen
+// when its stored one was saved on a screen of another size; empty: the stored
+// one, fitted onto this screen.
+using FramesAnew = std::function<QString(const QString& name)>;
+void setFramesAnew(FramesAnew frames);
 
-// Places the window by the stored frame, or by the new session's for a frame
-// saved on a screen of another size; false, leaving it alone, when there is
-// none or the stored one is malformed.
+// Places the window by the stored frame, or by the one given anew for a frame
+// saved on a screen of another size; false, leaving it alone, when none is
+// stored or the stored one is malformed.
 bool restore(QWidget* window, const QString& name, Defaults& defaults);
 bool restore(QWidget* window, const QString& name);
 void save(const QWidget* window, const QString& name, Defaults& defaults);

@@ -95,6 +95,10 @@ private slots:
             << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(56, 40, 866, 666) << true;
         QTest::newRow("the document of a 1920 x 1080 session on 1280 x 800: room for the panels")
             << "39 40 1427 1010 0 0 1920 1080 " << small << 800 << QRect(39, 30, 951, 748) << true;
+        QTest::newRow("saved on this screen without its top bar: the same size")
+            << "2 123 760 621 0 0 1024 768 " << narrow << 768 << QRect(2, 46, 760, 621) << false;
+        QTest::newRow("saved on this screen with a side bar: the same size")
+            << "66 123 760 621 64 0 960 746 " << narrow << 768 << QRect(2, 24, 760, 621) << false;
         QTest::newRow("saved on a screen now gone: the primary one")
             << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768)} << 768
             << QRect(76, 200, 400, 300) << true;

@@ -1,17 +1,13 @@
 // Preferences written before the first window: the threshold string and the
 // first-run frames by screen width, stored frames kept, a written frame placed
-// on the screen through the flip from bottom-up, and a frame saved on a screen
-// of another size opened as a new session opens the window.
+// on the screen through the flip from bottom-up, and the frames a window saved
+// on a screen of another size opens with.
 #include "TestSupport.h"
 #include "app/StartupPreferences.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
-#include "platform/ui/WindowFrames.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QWidget>
 
 namespace {
 const QString kColor = QStringLiteral("NSWindow Frame NSColorPanel");
@@ -100,54 +96,31 @@ private slots:
         QCOMPARE(defaults.stringForKey(kColor), QStringLiteral("924 80 201 309 0 0 1280 1002 "));
     }
 
-    // A frame saved on a screen of another size opens where a new session on this screen puts the
-    // window (none for a panel the new session leaves to the platform); one saved here as saved.
-    void aFrameFromAnotherScreenSizeOpensAsInANewSession_data()
+    // A frame saved on a screen of another size: on a wide screen, the window opens where a new session
+    // there puts it; on a narrow one, whose new session leaves the colour and font panels to the platform,
+    // none is given and the saved frames are fitted onto it.
+    void framesForAnotherScreenSize_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QSize>("savedOn"); // empty: this screen
-        for (const char* name : {"Document", "PropertiesPanel", "NSColorPanel", "NSFontPanel"}) {
-            for (const QSize& savedOn : {QSize(1280, 800), QSize(1920, 1080), QSize()}) {
-                const QString screen =
-                    savedOn.isEmpty() ? QStringLiteral("this screen")
-                                      : QStringLiteral("%1 x %2").arg(savedOn.width()).arg(savedOn.height());
-                QTest::addRow("%s saved on %s", name, qPrintable(screen))
-                    << QString::fromLatin1(name) << savedOn;
-            }
-        }
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("anew");
+        QTest::newRow("1024 x 768: fitted") << QSize(1024, 768) << false;
+        QTest::newRow("1199 x 900: fitted") << QSize(1199, 900) << false;
+        QTest::newRow("1280 x 800: a new session's") << QSize(1280, 800) << true;
+        QTest::newRow("1600 x 1000: a new session's") << QSize(1600, 1000) << true;
+        QTest::newRow("1920 x 1080: a new session's") << QSize(1920, 1080) << true;
     }
-    void aFrameFromAnotherScreenSizeOpensAsInANewSession()
+    void framesForAnotherScreenSize()
     {
-        QFETCH(QString, name);
-        QFETCH(QSize, savedOn);
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        const int desktopHeight = QGuiApplication::primaryScreen()->geometry().height();
-        const QRect placed(QPoint(10, 20), QSize(300, 200));
-        const QRect screen = savedOn.isEmpty() ? area : QRect(QPoint(0, 0), savedOn);
+        QFETCH(QSize, screen);
+        QFETCH(bool, anew);
         QTemporaryDir folder;
-        sw::Defaults earlier(folder.filePath(QStringLiteral("earlier.plist")));
-        earlier.setString(sw::WindowFrame::fromGeometry(placed, screen,
-                                                        savedOn.isEmpty() ? desktopHeight : savedOn.height())
-                              .toString(),
-                          sw::WindowFrame::defaultsKey(name));
-        sw::Defaults fresh(folder.filePath(QStringLiteral("fresh.plist")));
-        const QSize here = sw::mainScreenSize();
-        sw::writeStartupPreferences(fresh, here.width(), here.height());
-
-        const QRect untouched(1, 2, 33, 44);
-        QWidget inANewSession;
-        inANewSession.setGeometry(untouched);
-        const bool newSessionPlaces = sw::WindowFrames::restore(&inANewSession, name, fresh);
-        QWidget window;
-        window.setGeometry(untouched);
-        const bool restored = sw::WindowFrames::restore(&window, name, earlier);
-        if (savedOn.isEmpty()) {
-            QVERIFY(restored);
-            QCOMPARE(window.geometry(), placed);
-            return;
+        sw::Defaults fresh(folder.filePath(QStringLiteral("Sleevewright.plist")));
+        sw::writeStartupPreferences(fresh, screen.width(), screen.height());
+        for (const QString name : {"Document", "PropertiesPanel", "NSColorPanel", "NSFontPanel"}) {
+            const QString given = sw::frameForAnotherScreenSize(name, screen.width(), screen.height());
+            QCOMPARE(given, anew ? fresh.stringForKey(sw::WindowFrame::defaultsKey(name)) : QString());
+            QCOMPARE(given.isEmpty(), !anew);
         }
-        QCOMPARE(restored, newSessionPlaces);
-        QCOMPARE(window.geometry(), inANewSession.geometry());
     }
 
     void narrowFramesPlacedThroughTheFlip()

@@ -5,6 +5,7 @@
 // during a folder import, a folder listed as the folder browser lists it, and
 // the album grid: the library's pictures, whose drag a canvas takes as that
 // library picture.
+#include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "MouseEvents.h"
 #include "PhotoAlbumFixture.h"
@@ -38,7 +39,6 @@
 #include "views/CiPhotoCatalog.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -87,6 +87,14 @@ struct PaneWindow
         // The refill goes to the key window's controller.
         active = QTest::qWaitForWindowActive(&window);
         loaded = QTest::qWaitFor([this] { return pane->isLibraryLoaded(); });
+    }
+    // The pane's folder import of that folder, chosen in its panel; whether the panel was answered.
+    bool importFolder(const QString& folder)
+    {
+        DialogScript script;
+        script.answerPanel("importPicturesAccessoryView", 1, {folder});
+        pane->customFolderButton();
+        return script.finished();
     }
     ~PaneWindow()
     {
@@ -173,12 +181,7 @@ QString pictureTree()
 QString mixedFolder()
 {
     const QString root = sw::test::homePath() + "/Pictures/Mixed";
-    QImage red(8, 8, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = sw::test::pngBytes({8, 8}, Qt::red);
     // A clip-art file: its signature, then where its picture lies (no mask).
     QByteArray clipArt("\x89HPI\r\n\x1a\n", 8);
     for (const quint32 value : {quint32(0), quint32(28), quint32(png.size()), quint32(0), quint32(0)}) {
@@ -190,8 +193,7 @@ QString mixedFolder()
                                 "newpath 0 0 moveto 10 10 lineto stroke\nshowpage\n");
     for (const auto& [name, bytes] : {std::pair{"a.eps", postScript}, std::pair{"b.PS", postScript},
                                       std::pair{"c.hpi", clipArt}, std::pair{"f.txt", QByteArray("notes")}}) {
-        QFile out(root + "/" + name);
-        if (!QDir().mkpath(root) || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        if (!sw::test::writeTestFile(root + "/" + name, bytes))
             return QString();
     }
     QPdfWriter pdf(root + "/g.pdf");
@@ -432,10 +434,7 @@ private slots:
         QVERIFY(!folder.isEmpty());
         PaneWindow w;
         QVERIFY(w.active);
-        DialogScript script;
-        script.answerPanel("importPicturesAccessoryView", 1, {folder});
-        w.pane->customFolderButton();
-        QVERIFY(script.finished());
+        QVERIFY(w.importFolder(folder));
         const QString title = QFileInfo(file).completeBaseName();
         QCOMPARE(titles(w.pane->getData()).contains(title), listed);
 
@@ -500,9 +499,7 @@ private slots:
         const QString folder = pictureTree();
         QVERIFY(!folder.isEmpty());
         PaneWindow w;
-        DialogScript script;
-        script.answerPanel("importPicturesAccessoryView", 1, {folder});
-        w.pane->customFolderButton();
+        QVERIFY(w.importFolder(folder));
         QComboBox* popup = w.pane->categoryPopup();
         popup->setCurrentIndex(1);
         emit popup->activated(1);

@@ -240,7 +240,8 @@ void installServices()
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
-    // A window frame saved on a screen of another size opens where a new session on this one puts it.
+    // A window frame saved on a screen of another size opens where a new session on this one (a wide one)
+    // puts the window.
     WindowFrames::setFramesAnew([](const QString& name) {
         const QSize screen = mainScreenSize();
         return frameForAnotherScreenSize(name, screen.width(), screen.height());

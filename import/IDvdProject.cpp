@@ -16,8 +16,7 @@ namespace {
 
 const QString kProjectData = QStringLiteral("/Contents/Resources/ProjectData");
 
-// A project's pictures: the kinds the picture readers read, and clip art; PostScript is left out, as
-// nothing here draws it.
+// A project's pictures: the kinds the picture readers read, and clip art.
 bool isProjectPicture(const QString& path)
 {
     return Image::hasReadableFileType(path) ||

@@ -4,6 +4,7 @@
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
 #include "app/PaperSelectionChooser.h"
+#include "app/StartupPreferences.h"
 #include "document/CCDDocument.h"
 
 #include "app/CCDDesignElementTypeMenu.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FontPanel.h"
 #include "platform/ui/ToolWindows.h"
+#include "platform/ui/WindowFrames.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDCalibrationController.h"
 #include "printing/ui/CCDCustomPaperFormatEditor.h"
@@ -238,6 +240,12 @@ void installServices()
         [](QWidget* parent) -> CCDImportDialogController* { return new CCDTextFileImportDialog(parent); });
     // A new document takes the list the assistant prepared, once.
     CCDDocument::setIsReadyFTDocumentController(&CCDMainController::takeReadyFTDocumentController);
+    // A window frame saved on a screen of another size opens where a new session on this one (a wide one)
+    // puts the window.
+    WindowFrames::setFramesAnew([](const QString& name) {
+        const QSize screen = mainScreenSize();
+        return frameForAnotherScreenSize(name, screen.width(), screen.height());
+    });
 }
 
 void installPanels(CCDMainController& controller)

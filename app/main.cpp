@@ -15,7 +15,6 @@
 #include "platform/ui/WindowFrames.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -39,9 +38,8 @@ int main(int argc, char** argv)
     if (ScriptingAdaptor::handOverToRunningInstance(paths))
         return 0;
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    sw::writeStartupPreferences(sw::Defaults::standard(), screen ? screen->geometry().width() : 0,
-                                screen ? screen->availableGeometry().height() : 0);
+    const QSize screen = sw::mainScreenSize();
+    sw::writeStartupPreferences(sw::Defaults::standard(), screen.width(), screen.height());
     sw::installServices();
 
     sw::MainMenu menu;

@@ -266,10 +266,4 @@ QSizeF CCPictGridModel::gridSize(int count, int columns, double shift)
     return {width, height};
 }
 
-double CCPictGridModel::scaleToShow(int columns, double width, double shift)
-{
-    const double needed = gridSize(1, columns, shift).width();
-    return width > 0 && needed > width ? width / needed : 1;
-}
-
 } // namespace sw

@@ -99,10 +99,6 @@ public:
     static int cellAtPoint(const QPointF& point, int columns, int count, double shift);
     // The grid's size for its cells (the width at least minWidth).
     static QSizeF gridSize(int count, int columns, double shift);
-    // The scale at which a row of that many columns shows whole in the width: 1 where it fits; below
-    // where the column rule added a column the width holds only in part, so that the cells are drawn
-    // smaller instead of the last column being cut off. 1 for no width.
-    static double scaleToShow(int columns, double width, double shift);
 
     // {"Thumb Path", "Image Path"}: the paths of the cells with "PREFIX_FILE" references.
     QVariantList getImages() const;

@@ -1,13 +1,12 @@
 #include "catalogues/CCPictureFolder.h"
 
-#include "platform/picture/Image.h"
+#include "platform/picture/PictureFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 
@@ -46,13 +45,6 @@ void walkTree(const QString& folder, int level, QList<CCPictureFolder::SubFolder
 }
 
 } // namespace
-
-bool CCPictureFolder::isPictureFile(const QString& path)
-{
-    // Its own kinds, then those the picture reader reads.
-    static const QSet<QString> own{QStringLiteral("eps"), QStringLiteral("ps"), QStringLiteral("hpi")};
-    return own.contains(QFileInfo(path).suffix().toLower()) || Image::hasReadableFileType(path);
-}
 
 bool CCPictureFolder::isPackage(const QString& path)
 {

@@ -21,8 +21,6 @@ public:
         QString path;
     };
 
-    // "eps", "ps", "hpi" and what the image layer decodes, without case.
-    static bool isPictureFile(const QString& path);
     static bool isPackage(const QString& path);
 
     // Full paths: the folder's own entries in the order the file system lists them.
@@ -38,7 +36,7 @@ public:
     static QStringList collages(const QString& folder);
 
     // {"name": the path relative to the folder, "hint": its name without extension}
-    // for the picture files among the entries.
+    // for the picture files among the entries (sw::isPictureFile).
     static QVariantList pictureItems(const QString& folder, const QStringList& entries);
     // Items of every entry, pictures or not.
     static QVariantList items(const QString& folder, const QStringList& entries);

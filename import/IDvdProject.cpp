@@ -2,6 +2,7 @@
 
 #include "import/PictureFiles.h"
 #include "platform/PlistExpansion.h"
+#include "platform/picture/Image.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,13 @@ namespace sw::IDvdProject {
 namespace {
 
 const QString kProjectData = QStringLiteral("/Contents/Resources/ProjectData");
+
+// A project's pictures: the kinds the picture readers read, and clip art.
+bool isProjectPicture(const QString& path)
+{
+    return Image::hasReadableFileType(path) ||
+           QFileInfo(path).suffix().compare(u"hpi", Qt::CaseInsensitive) == 0;
+}
 
 PlistNode at(PlistNode node, std::initializer_list<const char*> keys)
 {
@@ -188,9 +196,9 @@ Contents read(const QString& project, const QString& home)
     Contents contents;
     QSet<QString> seen;
     const QString root = QDir::cleanPath(project);
-    for (const QString& relative : PictureFiles::picturesBelow(root)) {
+    for (const QString& relative : PictureFiles::filesBelow(root)) {
         const QString path = root + u'/' + relative;
-        if (!seen.contains(path)) {
+        if (isProjectPicture(path) && !seen.contains(path)) {
             seen.insert(path);
             contents.pictures.append(path);
         }
@@ -218,7 +226,7 @@ Contents read(const QString& project, const QString& home)
                 .arg(name)
                 .arg(budget);
     for (const QString& path : usedFiles(data->root(), home)) {
-        if (PictureFiles::isPictureFile(path) && !seen.contains(path)) {
+        if (isProjectPicture(path) && !seen.contains(path)) {
             seen.insert(path);
             contents.pictures.append(path);
         }

@@ -1,7 +1,6 @@
 #include "import/PictureFiles.h"
 
-#include "platform/picture/Image.h"
-#include "platform/picture/PictureKinds.h"
+#include "platform/picture/PictureFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,15 +9,6 @@
 namespace sw::PictureFiles {
 
 namespace {
-
-// The kinds the picture reader reads, and clip art.
-QSet<QString> pictureExtensions()
-{
-    const QStringList readable = PictureKinds::readableExtensions();
-    QSet<QString> extensions(readable.begin(), readable.end());
-    extensions.insert(QStringLiteral("hpi"));
-    return extensions;
-}
 
 void walk(const QString& root, const QString& relative, QSet<QString>& entered, QStringList& out)
 {
@@ -43,15 +33,6 @@ void walk(const QString& root, const QString& relative, QSet<QString>& entered, 
 }
 
 } // namespace
-
-bool isPictureFile(const QString& path)
-{
-    static const QSet<QString> extensions = pictureExtensions();
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < 0 || path.indexOf(u'/', dot) >= 0)
-        return false;
-    return extensions.contains(path.mid(dot + 1).toLower());
-}
 
 QStringList filesBelow(const QString& folder)
 {

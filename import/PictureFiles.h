@@ -1,7 +1,6 @@
 #pragma once
-// Which files the picture importers take, and the walk that finds them below a
-// folder. A picture file is one whose extension QImageReader reads, or "pdf",
-// "svg" or "hpi"; PostScript ("eps", "ps") is left out, as nothing here reads it.
+// The walk that finds the files below a folder for the picture importers, and
+// the picture files among them (sw::isPictureFile, as the folder browser lists).
 //
 // The walk follows symbolic links but enters each folder once (by its real
 // path), so a link back up the tree or two links to one folder cannot make it
@@ -11,9 +10,6 @@
 #include <QStringList>
 
 namespace sw::PictureFiles {
-
-// Case-insensitive test of the path's extension.
-bool isPictureFile(const QString& path);
 
 // Every file below the folder, at any depth, as paths relative to it, in the
 // order the file system lists them (a folder's files before its subfolders'),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace sw {
 
@@ -12,11 +13,20 @@ namespace {
 // The part of a window that must stay on a screen to be dragged back: its title strip.
 constexpr int kTitleStrip = 24;
 constexpr int kMinimumVisibleWidth = 40;
+// The desktop's bars take at most this share of a screen's side (1 / kBarsShare).
+constexpr int kBarsShare = 8;
 
 QRect bottomUp(const QRect& topDown, int desktopHeight)
 {
     return QRect(topDown.x(), desktopHeight - (topDown.y() + topDown.height()), topDown.width(),
                  topDown.height());
+}
+
+// The screen a frame saved on `savedOn` (top-down) is placed on: that one where it is still there, else
+// the primary one (the first). `screens` is not empty.
+QRect placedOn(const QRect& savedOn, const QList<QRect>& screens)
+{
+    return screens.contains(savedOn) ? savedOn : screens.first();
 }
 
 } // namespace
@@ -68,11 +78,7 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
     const int fromLeft = window.x() - screen.x();
     const int fromTop = (screen.y() + screen.height()) - (window.y() + window.height());
     const QRect savedOn = bottomUp(screen, desktopHeight); // top-down again
-    QRect target = screens.first();
-    for (const QRect& candidate : screens) {
-        if (candidate == savedOn)
-            target = candidate;
-    }
+    const QRect target = placedOn(savedOn, screens);
     QRect placed(target.x() + fromLeft, target.y() + fromTop, window.width(), window.height());
     if (savedOn.width() > target.width() || savedOn.height() > target.height()) {
         // Saved on a larger screen: fitted whole onto this one, as near the edges it stood nearest
@@ -106,6 +112,15 @@ QRect WindowFrame::placement(const QList<QRect>& screens, int desktopHeight) con
     placed.moveLeft(std::clamp(placed.x(), target.left(), target.right() + 1 - placed.width()));
     placed.moveTop(std::clamp(placed.y(), target.top(), target.bottom() + 1 - placed.height()));
     return placed;
+}
+
+bool WindowFrame::savedOnAnotherSize(const QList<QRect>& screens, int desktopHeight) const
+{
+    if (screens.isEmpty())
+        return false;
+    const QSize target = placedOn(bottomUp(screen, desktopHeight), screens).size();
+    const auto differs = [](int saved, int now) { return std::abs(saved - now) * kBarsShare > now; };
+    return differs(screen.width(), target.width()) || differs(screen.height(), target.height());
 }
 
 } // namespace sw

@@ -31,6 +31,11 @@ struct WindowFrame
     // saved on a larger screen is fitted whole onto the smaller one, keeping
     // its distance from the edges it stood nearest.
     QRect placement(const QList<QRect>& screens, int desktopHeight) const;
+    // Whether the screen placement puts the frame on is of another size than the
+    // one it was saved on: wider or taller by more than the desktop's bars take
+    // (an eighth of a side), so that the same screen with a bar added or grown is
+    // still the same.
+    bool savedOnAnotherSize(const QList<QRect>& screens, int desktopHeight) const;
 };
 
 } // namespace sw

@@ -180,9 +180,6 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
     const double width = m_model.fitMatrixWithSize(newSize, oldSize, live);
     if (m_model.columns() != before)
         m_selected = -1;
-    m_scale = m_scrollArea
-                  ? CCPictGridModel::scaleToShow(m_model.columns(), width, CCPictGridModel::kCellShift)
-                  : 1;
     sizeToCells();
     update();
     return width;
@@ -191,9 +188,8 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
 void CCPictCatalog::sizeToCells()
 {
     const QSizeF size =
-        CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), CCPictGridModel::kCellShift) *
-        m_scale;
-    int shown = int(std::ceil(size.width() - 1e-6));
+        CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), CCPictGridModel::kCellShift);
+    int shown = int(std::ceil(size.width()));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
     resize(shown, int(std::ceil(size.height())));
@@ -208,13 +204,12 @@ QSize CCPictCatalog::sizeHint() const
 
 QRectF CCPictCatalog::cellFrame(int index) const
 {
-    const QRectF frame = CCPictGridModel::cellFrame(index, m_model.columns(), CCPictGridModel::kCellShift);
-    return {frame.topLeft() * m_scale, frame.size() * m_scale};
+    return CCPictGridModel::cellFrame(index, m_model.columns(), CCPictGridModel::kCellShift);
 }
 
 int CCPictCatalog::cellAtPoint(const QPointF& point) const
 {
-    return CCPictGridModel::cellAtPoint(point / m_scale, m_model.columns(), m_model.cellCount(),
+    return CCPictGridModel::cellAtPoint(point, m_model.columns(), m_model.cellCount(),
                                         CCPictGridModel::kCellShift);
 }
 
@@ -246,7 +241,7 @@ void CCPictCatalog::requestVisible()
     m_requestQueued = false;
     if (!loadingAllowed() || m_model.columns() <= 0)
         return;
-    const QRectF area(visibleArea().topLeft() / m_scale, visibleArea().size() / m_scale);
+    const QRectF area = visibleArea();
     const int columns = m_model.columns();
     const int firstRow = qMax(0, int(std::floor((area.top() - CCPictGridModel::kCellShift) / kRowPitch)));
     // One row beyond the view, so that a scroll step finds it ready.
@@ -355,8 +350,7 @@ QImage CCPictCatalog::shownPicture(const QString& reference) const
 void CCPictCatalog::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.scale(m_scale, m_scale);
-    const QRectF dirty(QRectF(event->rect()).topLeft() / m_scale, QSizeF(event->rect().size()) / m_scale);
+    const QRectF dirty = event->rect();
     const int columns = m_model.columns();
     const int firstRow = qMax(0, int(std::floor((dirty.top() - CCPictGridModel::kCellShift) / kRowPitch)));
     const int lastRow = int(std::floor((dirty.bottom() - CCPictGridModel::kCellShift) / kRowPitch));
@@ -375,8 +369,7 @@ void CCPictCatalog::drawCell(QPainter& painter, int index)
     const CCPictCell& cell = m_model.cellAt(index);
     if (cell.isEmpty())
         return;
-    // In points: the painter draws at the grid's scale.
-    const QRectF r = CCPictGridModel::cellFrame(index, m_model.columns(), CCPictGridModel::kCellShift);
+    const QRectF r = cellFrame(index);
     if (index == m_selected || index == m_press.cell)
         CellDrawing::drawHighlight(painter, r, index == m_press.cell);
     CellDrawing::drawPlate(painter, m_plate.get(), r);

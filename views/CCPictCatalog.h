@@ -91,12 +91,11 @@ public:
     QString selectedImageRef() const;
     QString selectedImageName() const;
 
-    // Geometry, in widget coordinates: the cells' points drawn at scale().
+    // Geometry, in grid coordinates: cells of 74 x 90 points at every width (a column the view
+    // holds only in part is cut at its edge).
     QRectF cellFrame(int index) const;
     // The cell under the point, or -1.
     int cellAtPoint(const QPointF& point) const;
-    // Below 1 when the columns the width chose need more than the view has.
-    double scale() const { return m_scale; }
 
     // The drag a press on the cell would start; empty (no data) for none.
     virtual Drag dragForCell(int index);
@@ -158,7 +157,6 @@ private:
     QString m_action;
     QPointer<QObject> m_target;
     int m_selected = -1;
-    double m_scale = 1;
     CellPress m_press;
     DragStarter m_dragStarter;
     FullSizePicture m_fullSizePicture;

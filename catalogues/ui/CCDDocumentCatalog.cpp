@@ -91,10 +91,6 @@ double CCDDocumentCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF
         m_columns = columns;
         m_selected = -1;
     }
-    // As the picture grid: every column shows, its cells drawn smaller where the width holds it in part.
-    m_scale = m_scrollArea
-                  ? CCPictGridModel::scaleToShow(m_columns, newSize.width(), CCPictGridModel::kCellShift)
-                  : 1;
     sizeToCells();
     update();
     return width();
@@ -103,8 +99,8 @@ double CCDDocumentCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF
 void CCDDocumentCatalog::sizeToCells()
 {
     const QSizeF size =
-        CCPictGridModel::gridSize(int(m_cells.size()), m_columns, CCPictGridModel::kCellShift) * m_scale;
-    int shown = int(std::ceil(size.width() - 1e-6));
+        CCPictGridModel::gridSize(int(m_cells.size()), m_columns, CCPictGridModel::kCellShift);
+    int shown = int(std::ceil(size.width()));
     if (m_scrollArea)
         shown = qMax(shown, m_scrollArea->viewport()->width());
     resize(shown, int(std::ceil(size.height())));
@@ -117,14 +113,12 @@ QSize CCDDocumentCatalog::sizeHint() const
 
 QRectF CCDDocumentCatalog::cellFrame(int index) const
 {
-    const QRectF frame = CCPictGridModel::cellFrame(index, m_columns, CCPictGridModel::kCellShift);
-    return {frame.topLeft() * m_scale, frame.size() * m_scale};
+    return CCPictGridModel::cellFrame(index, m_columns, CCPictGridModel::kCellShift);
 }
 
 int CCDDocumentCatalog::cellAtPoint(const QPointF& point) const
 {
-    return CCPictGridModel::cellAtPoint(point / m_scale, m_columns, int(m_cells.size()),
-                                        CCPictGridModel::kCellShift);
+    return CCPictGridModel::cellAtPoint(point, m_columns, int(m_cells.size()), CCPictGridModel::kCellShift);
 }
 
 void CCDDocumentCatalog::loadPending()
@@ -142,14 +136,12 @@ void CCDDocumentCatalog::loadPending()
 void CCDDocumentCatalog::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // In points: the painter draws at the grid's scale.
-    painter.scale(m_scale, m_scale);
     static const std::shared_ptr<Image> plate = ImageRegistry::imageNamed(QStringLiteral("clipart_plashka"));
     bool pending = false;
     for (int index = 0; index < m_cells.size(); ++index) {
-        if (!cellFrame(index).intersects(event->rect()))
+        const QRectF r = cellFrame(index);
+        if (!r.intersects(event->rect()))
             continue;
-        const QRectF r = CCPictGridModel::cellFrame(index, m_columns, CCPictGridModel::kCellShift);
         const CCDDocumentCell& cell = m_cells.at(index);
         pending = pending || (!cell.isImageLoaded() && !cell.hasFailed());
         if (index == m_selected || index == m_press.cell)

@@ -70,7 +70,6 @@ private:
     QPointer<QScrollArea> m_scrollArea;
     const QObject* m_viewport = nullptr; // see GridScrollArea::viewportResize
     int m_columns = 2;
-    double m_scale = 1; // the cells drawn smaller so that every column shows
     int m_selected = -1;
     CellPress m_press;
     QString m_action;

@@ -306,14 +306,30 @@ public:
 
 QPointer<KeepWhole> g_keepWhole;
 
+FramesAnew& framesAnew()
+{
+    static FramesAnew frames;
+    return frames;
+}
+
 } // namespace
+
+void setFramesAnew(FramesAnew frames)
+{
+    framesAnew() = std::move(frames);
+}
 
 bool restore(QWidget* window, const QString& name, Defaults& defaults)
 {
-    const auto frame = WindowFrame::parse(defaults.stringForKey(WindowFrame::defaultsKey(name)));
+    auto frame = WindowFrame::parse(defaults.stringForKey(WindowFrame::defaultsKey(name)));
     const QList<QRect> areas = screenAreas();
     if (!frame || areas.isEmpty())
         return false;
+    // Kept on a screen of another size, it would squeeze the windows or leave room unused beside them.
+    if (frame->savedOnAnotherSize(areas, desktopHeight()) && framesAnew()) {
+        if (const auto anew = WindowFrame::parse(framesAnew()(name)))
+            frame = anew;
+    }
     window->setGeometry(frame->placement(areas, desktopHeight()));
     return true;
 }

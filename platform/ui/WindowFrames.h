@@ -1,7 +1,12 @@
 #pragma once
 // Restores and saves a window's frame under "NSWindow Frame <name>" in the
-// user defaults, on the screens there are now (see WindowFrame).
+// user defaults, on the screens there are now (see WindowFrame). A frame saved
+// on a screen of another size than the one it would open on is placed anew
+// where the application says (where a new session on this screen puts the
+// window), else fitted onto this screen.
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -11,8 +16,15 @@ class Defaults;
 
 namespace WindowFrames {
 
-// Places the window by the stored frame; false, leaving it alone, when none
-// is stored or the stored one is malformed.
+// The frame, in the stored form, the named window opens with on this screen
+// when its stored one was saved on a screen of another size; empty: the stored
+// one, fitted onto this screen.
+using FramesAnew = std::function<QString(const QString& name)>;
+void setFramesAnew(FramesAnew frames);
+
+// Places the window by the stored frame, or by the one given anew for a frame
+// saved on a screen of another size; false, leaving it alone, when none is
+// stored or the stored one is malformed.
 bool restore(QWidget* window, const QString& name, Defaults& defaults);
 bool restore(QWidget* window, const QString& name);
 void save(const QWidget* window, const QString& name, Defaults& defaults);

@@ -7,12 +7,12 @@
 #include "CanvasFixture.h"
 #include "TestSupport.h"
 #include "app/MainMenu.h"
-#include "catalogues/CCPictureFolder.h"
 #include "catalogues/CCThumbnailLoader.h"
 #include "import/PictureFiles.h"
 #include "inspector/MaskLibrary.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureDifference.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/picture/PictureHelper.h"
 #include "platform/picture/PictureKinds.h"
 #include "platform/ui/DialogRunner.h"
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(f.element->GetComponents(0, false).size(), size_t(1));
         QCOMPARE(f.element->GetComponents(0, false).front()->GetNSBoundRect().size(), QSizeF(40, 20));
 
-        QVERIFY(sw::CCPictureFolder::isPictureFile(path));
+        QVERIFY(sw::isPictureFile(path));
         QCOMPARE(sw::CCThumbnailLoader::decode(path, QSize(64, 64)).size(), QSize(40, 20));
         QCOMPARE(sw::PictureFiles::picturesBelow(folder.path()),
                  QStringList{QStringLiteral("cover.SWSAMPLE")});

@@ -1,5 +1,5 @@
-// Listings of picture folders: the picture filter, direct and recursive
-// listings, the sub-folder tree, collages, and the signature that validation
+// Listings of picture folders: direct and recursive listings and their
+// pictures, the sub-folder tree, collages, and the signature that validation
 // compares.
 #include "TestSupport.h"
 #include "catalogues/CCPictureFolder.h"
@@ -36,33 +36,6 @@ class TestPictureFolder : public QObject
     Q_OBJECT
 
 private slots:
-    void pictureFilter_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("picture");
-        QTest::newRow("png") << "a.png" << true;
-        QTest::newRow("upper JPG") << "a.JPG" << true;
-        QTest::newRow("jpeg") << "a.jpeg" << true;
-        QTest::newRow("gif") << "a.gif" << true;
-        QTest::newRow("tif") << "a.tif" << true;
-        QTest::newRow("mixed TiFf") << "a.TiFf" << true;
-        QTest::newRow("pdf") << "a.pdf" << true;
-        QTest::newRow("svg") << "a.svg" << true;
-        QTest::newRow("eps") << "a.EPS" << true;
-        QTest::newRow("ps") << "a.ps" << true;
-        QTest::newRow("hpi") << "a.hpi" << true;
-        QTest::newRow("text") << "a.txt" << false;
-        QTest::newRow("no extension") << "png" << false;
-        QTest::newRow("document") << "a.slvdoc" << false;
-        QTest::newRow("double extension") << "a.png.txt" << false;
-    }
-    void pictureFilter()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, picture);
-        QCOMPARE(CCPictureFolder::isPictureFile("/some/folder/" + name), picture);
-    }
-
     void listings()
     {
         QTemporaryDir dir;
@@ -111,7 +84,7 @@ private slots:
             order.append(sub.title);
         QCOMPARE(order, QStringList({"   Two", "      Three"}));
         // The folder named like a picture passes the filter and gets a cell.
-        QVERIFY(CCPictureFolder::isPictureFile(root + "/pictures.png"));
+        QCOMPARE(CCPictureFolder::pictureItems(root, {root + "/pictures.png"}).size(), 1);
         QCOMPARE(CCPictureFolder::withSubFolders(root + "/One").size(), 3);
     }
 

@@ -1,5 +1,5 @@
-// Which files the picture importers take, and the walk below a folder that
-// follows links but enters each folder once.
+// The walk below a folder that follows links but enters each folder once, and
+// the picture files it finds.
 #include "TestSupport.h"
 #include "import/PictureFiles.h"
 
@@ -26,34 +26,12 @@ class TestPictureFiles : public QObject
     Q_OBJECT
 
 private slots:
-    void isPictureFile_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("picture");
-        QTest::newRow("png") << "/a/b.png" << true;
-        QTest::newRow("upper-case JPG") << "/a/b.JPG" << true;
-        QTest::newRow("jpeg") << "b.jpeg" << true;
-        QTest::newRow("pdf") << "b.pdf" << true;
-        QTest::newRow("svg") << "b.svg" << true;
-        QTest::newRow("hpi") << "b.HPI" << true;
-        QTest::newRow("eps left out") << "b.eps" << false;
-        QTest::newRow("ps left out") << "b.ps" << false;
-        QTest::newRow("text") << "b.txt" << false;
-        QTest::newRow("no extension") << "/a/png" << false;
-        QTest::newRow("dot in a folder only") << "/a.png/b" << false;
-    }
-    void isPictureFile()
-    {
-        QFETCH(QString, path);
-        QFETCH(bool, picture);
-        QCOMPARE(PictureFiles::isPictureFile(path), picture);
-    }
-
     void walkEntersEachFolderOnce()
     {
         QTemporaryDir dir;
         touch(dir.filePath("top.png"));
         touch(dir.filePath("notes.txt"));
+        touch(dir.filePath("drawing.EPS"));
         touch(dir.filePath("a/b/deep.jpg"));
         touch(dir.filePath(".hidden/h.gif"));
         QTemporaryDir elsewhere;
@@ -64,7 +42,7 @@ private slots:
 
         QStringList pictures = PictureFiles::picturesBelow(dir.path());
         pictures.sort();
-        QStringList expected{".hidden/h.gif", "outside/linked.png", "top.png"};
+        QStringList expected{".hidden/h.gif", "drawing.EPS", "outside/linked.png", "top.png"};
         // The folder behind "a" and "again" is listed once, under whichever name came first.
         QCOMPARE(pictures.filter("deep.jpg").size(), 1);
         QVERIFY(pictures.contains("a/b/deep.jpg") || pictures.contains("again/b/deep.jpg"));

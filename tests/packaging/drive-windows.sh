@@ -5,7 +5,9 @@
 # quitting from the menu: the application must then end by itself with status 0.
 # Started again, it must end the same way after a TERM under the export panel; started once more
 # on the frames of a session on a larger screen, its reopened panels must stand apart. Then it is
-# driven on screens of 1600 x 1000 and 1920 x 1080 (drive_windows.py larger-screen).
+# driven on screens of 1600 x 1000 and 1920 x 1080 (drive_windows.py larger-screen), and started on
+# frames a session on a screen of another size saved (1280 x 800 then 1920 x 1080, 1600 x 1000 then
+# 1920 x 1080, 1920 x 1080 then 1600 x 1000).
 #   drive-windows.sh <path to sleevewright>
 set -euo pipefail
 binary=$1
@@ -100,6 +102,38 @@ xvfb-run -a -n "${SW_XVFB_FROM:-400}" -s "-screen 0 1024x768x24 -fbdir $home/scr
   # own chatter left out.
   { grep --line-buffered -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" || true; } || status=$?
 
+# on_screen <W>x<H> <mode> [argument]: the application started on a screen of that size with the preferences
+# there are, driven by drive_windows.py in that mode, which quits it: it must then end by itself with status 0.
+on_screen() {
+  local size=$1
+  # A frame buffer of its own: the last screen's server may remove its file as it ends.
+  mkdir -p "$home/screen-$size"
+  SW_FRAME_BUFFER=$home/screen-$size/Xvfb_screen0 xvfb-run -a -n "${SW_XVFB_FROM:-400}" \
+    -s "-screen 0 ${size}x24 -fbdir $home/screen-$size" dbus-run-session -- bash -c "$(declare -f ends_cleanly stops)"'
+    size=$1
+    shift
+    "$1" &
+    pid=$!
+    status=0
+    /usr/bin/python3 -B -u -W ignore::DeprecationWarning "${@:2}" || status=$?
+    if [ $status -eq 0 ]; then
+      ends_cleanly $pid "Quit at $size" || status=1
+    fi
+    stops $pid
+    exit $status
+  ' _ "$size" "$binary" "$here/drive_windows.py" "$home/work" "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" \
+    "${@:2}" 2>&1 |
+    { grep --line-buffered -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" || true; }
+}
+preferences="$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist"
+# fresh_preferences [key ...]: preferences of its own, the assistant at start-up turned off and the boolean
+# keys named on, no frames saved.
+fresh_preferences() {
+  /usr/bin/python3 -c 'import plistlib, sys
+plistlib.dump(dict({"FTAssistantStart": False}, **{key: True for key in sys.argv[2:]}), open(sys.argv[1], "wb"))' \
+    "$preferences" "$@"
+}
+
 # On the larger screens where the walk found them: new windows and Zoom beside the panels, the
 # assistant's buttons, the columns of a Rhythmbox library's tracks and of the collages. Each start
 # begins from preferences of its own (the assistant at start-up turned off, no frames saved).
@@ -108,22 +142,26 @@ cp "$here/../fixtures/rhythmbox/tagged/rhythmdb.xml" "$here/../fixtures/rhythmbo
   "$XDG_DATA_HOME/rhythmbox/"
 for size in 1600x1000 1920x1080; do
   [ $status -eq 0 ] || break
-  /usr/bin/python3 -c 'import plistlib, sys; plistlib.dump({"FTAssistantStart": False}, open(sys.argv[1], "wb"))' \
-    "$XDG_CONFIG_HOME/Quoinmark Software/Sleevewright/Sleevewright.plist"
-  # A frame buffer of its own: the last screen's server may remove its file as it ends.
-  mkdir -p "$home/screen-$size"
-  SW_FRAME_BUFFER=$home/screen-$size/Xvfb_screen0 xvfb-run -a -n "${SW_XVFB_FROM:-400}" \
-    -s "-screen 0 ${size}x24 -fbdir $home/screen-$size" dbus-run-session -- bash -c "$(declare -f ends_cleanly stops)"'
-    "$1" &
-    pid=$!
-    status=0
-    /usr/bin/python3 -B -u -W ignore::DeprecationWarning "$2" "$3" "$4" larger-screen || status=$?
-    if [ $status -eq 0 ]; then
-      ends_cleanly $pid "Quit on the larger screen" || status=1
-    fi
-    stops $pid
-    exit $status
-  ' _ "$binary" "$here/drive_windows.py" "$home/work" "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" 2>&1 |
-    { grep --line-buffered -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry" || true; } || status=$?
+  fresh_preferences
+  on_screen $size larger-screen || status=$?
+done
+
+# Frames saved on another screen size: a new session on each screen, the Colors and Fonts panels open,
+# records where it puts them and leaves its frames behind; started from those frames on a screen of another
+# size, the application puts the panels where that screen's new session did, its windows beside them.
+for size in 1280x800 1600x1000 1920x1080; do
+  [ $status -eq 0 ] || break
+  fresh_preferences FTColorPanelVisible FTFontPanelVisible
+  on_screen $size panels-of-a-new-session "$home/placed-$size.json" || status=$?
+  cp "$preferences" "$home/frames-$size.plist"
+done
+for pair in "1280x800 1920x1080" "1600x1000 1920x1080" "1920x1080 1600x1000"; do
+  [ $status -eq 0 ] || break
+  read -r from to <<<"$pair"
+  cp "$home/frames-$from.plist" "$preferences"
+  /usr/bin/python3 -B "$here/drive_windows.py" "$home/work" "$XDG_DATA_HOME/Quoinmark Software/Sleevewright" \
+    frames-saved-on "$from" || status=$?
+  [ $status -eq 0 ] || break
+  on_screen $to panels-from-another-screen-size "$home/placed-$to.json" || status=$?
 done
 exit $status

@@ -40,10 +40,22 @@ of the document window's bars; it quits from the menu.
 
     drive_windows.py <work folder> <the user's data folder> larger-screen
 
-on a screen of 1600 x 1000 or 1920 x 1080: the collages' grid whole in its view; File > New twice with the
+on a screen of 1600 x 1000 or 1920 x 1080: the collages' cells of one size, the last column cut at the view's
+edge where the column rule adds one; File > New twice with the
 Colors and Fonts panels shown, every window whole and clear of the panels; Window > Zoom beside the panels;
 the assistant's buttons in their places for a template without an import page, and the names of a
-Rhythmbox library whole in its tracks; it quits from the menu."""
+Rhythmbox library whole in its tracks; it quits from the menu.
+
+    drive_windows.py <work folder> <the user's data folder> panels-of-a-new-session <record>
+    drive_windows.py <work folder> <the user's data folder> frames-saved-on <W>x<H>
+    drive_windows.py <work folder> <the user's data folder> panels-from-another-screen-size <record>
+
+record where a new session with the Colors and Fonts panels open puts them, check that the preferences hold
+frames saved on a screen of that size, and then, started on a screen of another size, check each panel where
+the recorded new session put it, every window whole and clear of them (900 wide or more from 1600 up), also
+after File > New twice, and Zoom beside them; each quits from the menu."""
+import json
+import math
 import os
 import plistlib
 import re
@@ -2194,9 +2206,8 @@ def whole_on_screen(box):
 
 def step_new_windows_clear_of_the_panels():
     """The Colors and Fonts panels shown beside the document window, File > New twice: every window whole on
-    the screen, and the new ones clear of the panels as the first one stands (at 1600 x 1000 the third,
-    cascaded right and held up by the screen's bottom, lay under the Colors panel, over its own scroll bar
-    and tool bar buttons). Both new windows closed again, unchanged."""
+    the screen and clear of the panels (at 1600 x 1000 the third, cascaded right and held up by the screen's
+    bottom, lay under the Colors panel, over its own scroll bar and tool bar buttons)."""
     menu("View", "Show Colors")
     colours = top_window("Colors")
     menu("View", "Show Fonts")
@@ -2205,17 +2216,29 @@ def step_new_windows_clear_of_the_panels():
     wait_for(lambda: not any(overlap(extents(first), extents(panel)) for panel in (colours, fonts)),
              lambda: "the panels beside the document window: %r, Colors %r, Fonts %r" % (
                  extents(first), extents(colours), extents(fonts)))
+    new_windows_whole_beside(colours, fonts)
+
+
+def windows_placed(panels):
+    """Whether every document window and the panels' extents lie whole on the screen, the windows clear of
+    the panels and, on a screen 1600 wide or more, at least 900 wide (none squeezed beside the panels)."""
+    frames = [extents(frame) for frame in shown_frames()]
+    roomy = screen_size()[0] >= 1600
+    return all(whole_on_screen(box) for box in frames + panels) and not any(
+        overlap(frame, panel) for frame in frames for panel in panels) and not any(
+        roomy and frame[2] < 900 for frame in frames)
+
+
+def new_windows_whole_beside(colours, fonts):
+    """File > New twice beside the Colors and Fonts panels: every window placed (windows_placed); both new
+    windows closed again, unchanged."""
     for count in (2, 3):
         menu("File", "New")
         wait_for(lambda: len(shown_frames()) == count, "window %d (File > New)" % count)
     panels = [extents(colours), extents(fonts)]
-
-    def placed():
-        frames = [extents(frame) for frame in shown_frames()]
-        return all(whole_on_screen(frame) for frame in frames + panels) and not any(
-            overlap(frame, panel) for frame in frames for panel in panels)
-    wait_for(placed, lambda: "three document windows whole on the screen and clear of the panels: %r, "
-             "panels %r" % ([extents(frame) for frame in shown_frames()], panels))
+    wait_for(lambda: windows_placed(panels), lambda: "three document windows whole on the screen, clear of the "
+             "panels (900 wide or more from 1600 up): %r, panels %r" % (
+                 [extents(frame) for frame in shown_frames()], panels))
     for count in (2, 1):
         newest = next(frame for frame in shown_frames() if frame.get_name() != "Untitled")
         click_at(extents(newest)[0] + extents(newest)[2] // 2, extents(newest)[1] + 3)
@@ -2249,6 +2272,73 @@ def step_zoom_beside_the_panels():
     wait_for(lambda: not showing(fonts), "the Fonts panel to close")
     menu("View", "Show Colors")
     wait_for(lambda: not showing(colours), "the Colors panel to close")
+
+
+# ---- frames saved on another screen size (the runs from a session on one screen to a start on another)
+
+
+def shown_panels():
+    """The document window and the Colors and Fonts panels a start reopened, once they keep still (the panels
+    are placed again once the window is framed): their extents by title."""
+    document = document_window()
+    colours = top_window("Colors")
+    fonts = top_window("Fonts")
+    last = []
+
+    def still():
+        now = {"document": extents(document), "Colors": extents(colours), "Fonts": extents(fonts)}
+        last.append(now)
+        return len(last) >= 4 and all(seen == now for seen in last[-4:]) and now
+    return wait_for(still, "the document window and the reopened panels to keep still")
+
+
+def panels_of_a_new_session(record):
+    """A new session on this screen with the Colors and Fonts panels open: where it puts them (written to
+    the record for the start after a session on another screen size to be held to); it quits."""
+    wait_for(application, "the application on the accessibility bus")
+    placed = shown_panels()
+    with open(record, "w") as stream:
+        json.dump(placed, stream)
+    quit_from_menu()
+    print("a new session at %d x %d puts the panels at %r" % (screen_size() + (placed,)))
+
+
+def frames_saved_on(size):
+    """The preferences hold the document window's and the Colors and Fonts panels' frames as a session on a
+    screen of that size (W x H) saved them: the next start begins from frames of another screen size."""
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quoinmark Software", "Sleevewright", "Sleevewright.plist")
+    with open(path, "rb") as stream:
+        preferences = plistlib.load(stream)
+    for name in ("Document", "NSColorPanel", "NSFontPanel"):
+        frame = preferences.get("NSWindow Frame " + name, "").split()
+        if frame[6:8] != size.split("x"):
+            fail("the %s frame was not saved on a %s screen: %r" % (name, size, frame))
+
+
+def step_panels_from_another_screen_size(record):
+    """Started on the preferences of a session on a screen of another size, with the Colors and Fonts panels
+    open: each panel stands where a new session on this screen puts it (the record), the document window
+    whole, clear of them and, from 1600 wide up, 900 wide or more (after a session at 1280 x 800 it opened
+    749 wide at 1920 x 1080, the panels beside it and 640 pixels unused at the right); File > New twice, every
+    window so; Window > Zoom fills the room beside the panels; it quits."""
+    wait_for(application, "the application on the accessibility bus")
+    with open(record) as stream:
+        expected = json.load(stream)
+    colours = top_window("Colors")
+    fonts = top_window("Fonts")
+    wait_for(lambda: [extents(colours), extents(fonts)] == [tuple(expected["Colors"]), tuple(expected["Fonts"])],
+             lambda: "the panels where a new session at %d x %d puts them, Colors %r and Fonts %r: Colors %r, "
+             "Fonts %r, the document window %r" % (screen_size() + (tuple(expected["Colors"]),
+                                                                    tuple(expected["Fonts"]), extents(colours),
+                                                                    extents(fonts), extents(document_window()))))
+    panels = [extents(colours), extents(fonts)]
+    wait_for(lambda: windows_placed(panels), lambda: "the document window whole, clear of the panels (900 wide or "
+             "more from 1600 up): %r, panels %r" % (extents(document_window()), panels))
+    new_windows_whole_beside(colours, fonts)
+    step_zoom_beside_the_panels()
+    quit_from_menu()
+    print("at %d x %d after a session on another screen size: the panels where a new session puts them, the "
+          "windows whole and clear of them" % screen_size())
 
 
 def assistant_template(assistant, name):
@@ -2331,9 +2421,10 @@ def step_assistant_library_names_whole(assistant):
     wait_for(lambda: not showing(assistant), "the assistant to close")
 
 
-def step_collages_every_column_whole():
-    """The side panel's Collages page: the grid no wider than the page's view, so that every column shows
-    whole (the third was cut at the pane's edge, its cells reaching past it)."""
+def step_collages_cells_keep_their_size():
+    """The side panel's Collages page: the grid as wide as its columns of 74-point cells 77 apart (2.5 points
+    in), as many as the column rule gives for its view, the last cut at the view's edge where the rule adds
+    one the view holds only in part (the cells were drawn smaller to fit the view)."""
     click(find("check box", "Collages"))
     page = find("check box", "Collages").get_parent()
 
@@ -2346,24 +2437,27 @@ def step_collages_every_column_whole():
                 return grid, view
         return None
     grid, view = wait_for(grid_and_view, "the collages' grid")
-    gx, _, gw, _ = extents(grid)
-    vx, _, vw, _ = extents(view)
-    if gx + gw > vx + vw:
-        fail("the collages' grid reaches past its view: grid %r, view %r" % (extents(grid), extents(view)))
+    gw = extents(grid)[2]
+    vw = extents(view)[2]
+    # The rule's count: a remainder above 38.5 points (growing) or 30.8 (otherwise) adds a column.
+    counts = {max(1, vw // 77 + (vw % 77 > threshold)) for threshold in (38.5, 30.8)}
+    if not any(gw == max(vw, math.ceil(n * 77 - 3 + 2.5)) for n in counts):
+        fail("the collages' grid is not as wide as %s columns of 74-point cells in its view: grid %r, view %r"
+             % (" or ".join(map(str, sorted(counts))), extents(grid), extents(view)))
 
 
 def larger_screen():
     """On a screen of 1600 x 1000 or more, as the walk found the faults there."""
     wait_for(application, "the application on the accessibility bus")
     document_window()
-    step_collages_every_column_whole()
+    step_collages_cells_keep_their_size()
     step_new_windows_clear_of_the_panels()
     step_zoom_beside_the_panels()
     assistant = step_assistant_buttons_keep_their_places()
     step_assistant_library_names_whole(assistant)
     quit_from_menu()
-    print("at %d x %d: new windows and Zoom clear of the panels, the assistant's buttons in place, names and "
-          "collages whole" % screen_size())
+    print("at %d x %d: the collages' cells of one size, new windows and Zoom clear of the panels, the assistant's "
+          "buttons in place, names whole" % screen_size())
 
 
 def main():
@@ -2378,6 +2472,15 @@ def main():
         return
     if len(sys.argv) > 3 and sys.argv[3] == "larger-screen":
         larger_screen()
+        return
+    if len(sys.argv) > 4 and sys.argv[3] == "panels-of-a-new-session":
+        panels_of_a_new_session(sys.argv[4])
+        return
+    if len(sys.argv) > 4 and sys.argv[3] == "frames-saved-on":
+        frames_saved_on(sys.argv[4])
+        return
+    if len(sys.argv) > 4 and sys.argv[3] == "panels-from-another-screen-size":
+        step_panels_from_another_screen_size(sys.argv[4])
         return
     wait_for(application, "the application on the accessibility bus")
     document_window()

@@ -63,40 +63,45 @@ private slots:
         QTest::addColumn<QList<QRect>>("screens");
         QTest::addColumn<int>("desktopHeight");
         QTest::addColumn<QRect>("placed");
+        QTest::addColumn<bool>("anotherSize"); // of the screen it is placed on than of the one saved on
         const QList<QRect> narrow{QRect(0, 22, 1024, 746)};
         const QList<QRect> wide{QRect(0, 22, 1280, 1002)};
         QTest::newRow("narrow document, flipped")
-            << "2 123 760 621 0 0 1024 746 " << narrow << 768 << QRect(2, 24, 760, 621);
+            << "2 123 760 621 0 0 1024 746 " << narrow << 768 << QRect(2, 24, 760, 621) << false;
         QTest::newRow("narrow properties panel")
-            << "766 196 214 546 0 0 1024 746 " << narrow << 768 << QRect(766, 26, 214, 546);
+            << "766 196 214 546 0 0 1024 746 " << narrow << 768 << QRect(766, 26, 214, 546) << false;
         QTest::newRow("wide document")
-            << "57 336 854 636 0 0 1280 1002 " << wide << 1024 << QRect(57, 52, 854, 636);
+            << "57 336 854 636 0 0 1280 1002 " << wide << 1024 << QRect(57, 52, 854, 636) << false;
         QTest::newRow("wide frame on a narrow screen keeps its top offset")
-            << "57 336 854 636 0 0 1280 1002 " << narrow << 768 << QRect(57, 52, 854, 636);
+            << "57 336 854 636 0 0 1280 1002 " << narrow << 768 << QRect(57, 52, 854, 636) << true;
         QTest::newRow("right of every screen: moved on")
-            << "3000 100 400 300 0 0 1024 746 " << narrow << 768 << QRect(624, 368, 400, 300);
+            << "3000 100 400 300 0 0 1024 746 " << narrow << 768 << QRect(624, 368, 400, 300) << false;
         QTest::newRow("above every screen: moved on")
-            << "100 2000 400 300 0 0 1024 746 " << narrow << 768 << QRect(100, 22, 400, 300);
+            << "100 2000 400 300 0 0 1024 746 " << narrow << 768 << QRect(100, 22, 400, 300) << false;
         QTest::newRow("larger than the screen: shrunk")
-            << "-5000 0 2000 900 0 0 1024 746 " << narrow << 768 << QRect(0, 22, 1024, 746);
+            << "-5000 0 2000 900 0 0 1024 746 " << narrow << 768 << QRect(0, 22, 1024, 746) << false;
         QTest::newRow("partly off but title strip shown stays")
-            << "900 100 400 300 0 0 1024 746 " << narrow << 768 << QRect(900, 368, 400, 300);
+            << "900 100 400 300 0 0 1024 746 " << narrow << 768 << QRect(900, 368, 400, 300) << false;
         QTest::newRow("saved on the second screen, still there")
             << "1100 100 400 300 1024 0 800 600 "
             << QList<QRect>{QRect(0, 0, 1024, 768), QRect(1024, 168, 800, 600)} << 768
-            << QRect(1100, 368, 400, 300);
+            << QRect(1100, 368, 400, 300) << false;
         const QList<QRect> small{QRect(0, 0, 1280, 800)};
         QTest::newRow("saved by the right edge of a larger screen: by this one's right edge")
-            << "1500 490 412 580 0 0 1920 1080 " << small << 800 << QRect(860, 10, 412, 580);
+            << "1500 490 412 580 0 0 1920 1080 " << small << 800 << QRect(860, 10, 412, 580) << true;
         QTest::newRow("saved near the bottom of a larger screen: near this one's bottom")
-            << "300 20 400 300 0 0 1920 1080 " << small << 800 << QRect(300, 480, 400, 300);
+            << "300 20 400 300 0 0 1920 1080 " << small << 800 << QRect(300, 480, 400, 300) << true;
         QTest::newRow("saved larger than this screen: shrunk as the screen did")
-            << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(56, 40, 866, 666);
+            << "56 140 1300 900 0 0 1920 1080 " << small << 800 << QRect(56, 40, 866, 666) << true;
         QTest::newRow("the document of a 1920 x 1080 session on 1280 x 800: room for the panels")
-            << "39 40 1427 1010 0 0 1920 1080 " << small << 800 << QRect(39, 30, 951, 748);
+            << "39 40 1427 1010 0 0 1920 1080 " << small << 800 << QRect(39, 30, 951, 748) << true;
+        QTest::newRow("saved on this screen without its top bar: the same size")
+            << "2 123 760 621 0 0 1024 768 " << narrow << 768 << QRect(2, 46, 760, 621) << false;
+        QTest::newRow("saved on this screen with a side bar: the same size")
+            << "66 123 760 621 64 0 960 746 " << narrow << 768 << QRect(2, 24, 760, 621) << false;
         QTest::newRow("saved on a screen now gone: the primary one")
             << "1100 100 400 300 1024 0 800 600 " << QList<QRect>{QRect(0, 0, 1024, 768)} << 768
-            << QRect(76, 200, 400, 300);
+            << QRect(76, 200, 400, 300) << true;
     }
     void placement()
     {
@@ -104,9 +109,11 @@ private slots:
         QFETCH(QList<QRect>, screens);
         QFETCH(int, desktopHeight);
         QFETCH(QRect, placed);
+        QFETCH(bool, anotherSize);
         const auto frame = WindowFrame::parse(stored);
         QVERIFY(frame);
         QCOMPARE(frame->placement(screens, desktopHeight), placed);
+        QCOMPARE(frame->savedOnAnotherSize(screens, desktopHeight), anotherSize);
     }
 
     // Frames as the window manager draws them (title strip included) on screens of the walk.

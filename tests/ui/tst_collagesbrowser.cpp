@@ -1,7 +1,8 @@
 // The collages page and its grid of document previews: which packages are
-// collages, stored previews shown, a damaged one read once and left empty, every
-// column in view, a click on an empty cell, the collage drag, validation, and the
-// tip's check box.
+// collages, stored previews shown, a damaged one read once and left empty, cells
+// of one size at every width, a click on an empty cell, the collage drag,
+// validation, and the tip's check box.
+#include "GridGeometry.h"
 #include "TestSupport.h"
 #include "app/AssistantTemplateLibrary.h"
 #include "catalogues/ui/CCDCollageAlertController.h"
@@ -179,24 +180,14 @@ private slots:
         QCOMPARE(captions(*browser.catalog()), QStringList({"Mine", "Second", "Shipped"}));
     }
 
-    // The page as wide as the side panel makes it: the column rule gives as many columns as it would,
-    // and every column shows whole (its cells drawn smaller where the width holds the last in part,
-    // as in the picture grids), the last column's cell found where it is drawn.
-    void everyColumnShowsWhole_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("columns");
-        QTest::addColumn<bool>("smaller");
-        QTest::newRow("one column") << 100 << 1 << false;
-        QTest::newRow("a second column half held") << 120 << 2 << true;
-        QTest::newRow("the side panel at 1600 x 1000: a third column in part") << 222 << 3 << true;
-        QTest::newRow("three columns whole") << 240 << 3 << false;
-    }
-    void everyColumnShowsWhole()
+    // The page as wide as each row gives: the rule's columns of 74 x 90-point cells, as in the
+    // picture grids, the last cut at the view's edge where the view holds it in part.
+    void cellsKeepTheirSizeAtEveryWidth_data() { gridgeometry::addViewWidths(); }
+    void cellsKeepTheirSizeAtEveryWidth()
     {
         QFETCH(int, width);
         QFETCH(int, columns);
-        QFETCH(bool, smaller);
+        QFETCH(bool, cut);
         CCDCollagesBrowserView browser;
         browser.loadPictures(true, false);
         browser.resize(width, 400);
@@ -206,13 +197,7 @@ private slots:
         const QWidget* viewport = grid->parentWidget();
         QTRY_COMPARE(viewport->width(), width);
         QCOMPARE(grid->columns(), columns);
-        QCOMPARE(grid->cellFrame(0).width() < 74, smaller);
-        QCOMPARE(grid->width(), viewport->width());
-        for (int index = 0; index < std::min(columns, grid->imagesCount()); ++index) {
-            const QRectF frame = grid->cellFrame(index);
-            QVERIFY2(frame.right() <= viewport->width(), qPrintable(QString::number(frame.right())));
-            QCOMPARE(grid->cellAtPoint(frame.center()), index);
-        }
+        gridgeometry::checkCells(*grid, grid->imagesCount(), width, columns, cut);
     }
 
     void aClickOnAnEmptyCellSelectsAndSends()

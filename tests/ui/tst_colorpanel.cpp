@@ -307,7 +307,9 @@ private slots:
     {
         QTest::addColumn<QString>("frame"); // stored; empty: none
         QTest::newRow("no frame stored") << QString();
-        QTest::newRow("the first launch's small frame") << QStringLiteral("924 80 201 309 0 0 1280 1002 ");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("the first launch's small size, saved here")
+            << QStringLiteral("100 80 201 309 0 0 %1 %2 ").arg(area.width()).arg(area.height());
     }
     void labelsShowWholeInsideThePanel()
     {
@@ -333,7 +335,8 @@ private slots:
     void remembersItsFrame()
     {
         sw::Defaults& defaults = sw::Defaults::standard();
-        defaults.setString(QStringLiteral("100 100 600 480 0 0 1024 746 "),
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        defaults.setString(QStringLiteral("100 100 600 480 0 0 %1 %2 ").arg(area.width()).arg(area.height()),
                            QStringLiteral("NSWindow Frame NSColorPanel"));
         ColorPanel& panel = ColorPanel::shared();
         panel.orderFront();

@@ -129,11 +129,14 @@ private slots:
 
     void frameFromTheDefaults()
     {
-        const QString stored = QStringLiteral("10 20 700 500 0 0 800 600 ");
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        // Saved on this screen (one saved on another size would open as a new session opens it).
+        const QString stored = QStringLiteral("10 20 700 500 0 0 %1 %2 ")
+                                   .arg(screen->availableGeometry().width())
+                                   .arg(screen->availableGeometry().height());
         sw::Defaults::standard().setString(stored, QStringLiteral("NSWindow Frame Document"));
         CCDMainWindowController* window = openWindow();
         QVERIFY(window);
-        const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect expected = sw::WindowFrame::parse(stored)->placement({screen->availableGeometry()},
                                                                          screen->geometry().height());
         QCOMPARE(window->window()->geometry(), expected);

@@ -2,8 +2,10 @@
 // popup and its stored choice, an album-sheet import without a chosen format,
 // a folder import of a tree (relative names, titles, the title format, the
 // format popup disabled, the refill sent by the pane), an album chosen
-// during a folder import, and the album grid: the library's pictures, whose
-// drag a canvas takes as that library picture.
+// during a folder import, a folder listed as the folder browser lists it, and
+// the album grid: the library's pictures, whose drag a canvas takes as that
+// library picture.
+#include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "MouseEvents.h"
 #include "PhotoAlbumFixture.h"
@@ -12,6 +14,7 @@
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoImportModel.h"
+#include "catalogues/ui/CCustomFolderBrowserView.h"
 #include "document/CCDDocument.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
@@ -42,6 +45,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -50,6 +55,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QtEndian>
 
 namespace {
 
@@ -81,6 +87,14 @@ struct PaneWindow
         // The refill goes to the key window's controller.
         active = QTest::qWaitForWindowActive(&window);
         loaded = QTest::qWaitFor([this] { return pane->isLibraryLoaded(); });
+    }
+    // The pane's folder import of that folder, chosen in its panel; whether the panel was answered.
+    bool importFolder(const QString& folder)
+    {
+        DialogScript script;
+        script.answerPanel("importPicturesAccessoryView", 1, {folder});
+        pane->customFolderButton();
+        return script.finished();
     }
     ~PaneWindow()
     {
@@ -161,6 +175,33 @@ QString pictureTree()
         sw::test::writePicture(root + "/a.png") && sw::test::writePicture(root + "/sub/b.jpg") &&
         sw::test::writePicture(root + "/sub/deeper/c.png") && notes.open(QIODevice::WriteOnly);
     return written ? root : QString();
+}
+
+// a.eps, b.PS, c.hpi, d.png, e.JPG, f.txt and g.pdf, each a file of its kind; empty when not written.
+QString mixedFolder()
+{
+    const QString root = sw::test::homePath() + "/Pictures/Mixed";
+    const QByteArray png = sw::test::pngBytes({8, 8}, Qt::red);
+    // A clip-art file: its signature, then where its picture lies (no mask).
+    QByteArray clipArt("\x89HPI\r\n\x1a\n", 8);
+    for (const quint32 value : {quint32(0), quint32(28), quint32(png.size()), quint32(0), quint32(0)}) {
+        const quint32 stored = qToLittleEndian(value);
+        clipArt.append(reinterpret_cast<const char*>(&stored), 4);
+    }
+    clipArt.append(png);
+    const QByteArray postScript("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+                                "newpath 0 0 moveto 10 10 lineto stroke\nshowpage\n");
+    for (const auto& [name, bytes] : {std::pair{"a.eps", postScript}, std::pair{"b.PS", postScript},
+                                      std::pair{"c.hpi", clipArt}, std::pair{"f.txt", QByteArray("notes")}}) {
+        if (!sw::test::writeTestFile(root + "/" + name, bytes))
+            return QString();
+    }
+    QPdfWriter pdf(root + "/g.pdf");
+    QPainter painter(&pdf);
+    painter.fillRect(QRect(0, 0, 2000, 2000), Qt::blue);
+    painter.end();
+    return sw::test::writePicture(root + "/d.png") && sw::test::writePicture(root + "/e.JPG") ? root
+                                                                                              : QString();
 }
 
 } // namespace
@@ -367,6 +408,53 @@ private slots:
         QCOMPARE(w.recorder.senders, refillAtOnce ? QList<QObject*>({w.pane.get()}) : QList<QObject*>());
     }
 
+    // One folder listed alike by the pane and the folder browser: PostScript and clip art by their names,
+    // the kinds the picture readers read, in any case. A file nothing here draws keeps its cell and title,
+    // its cell showing the grid's placeholder (the plate and caption, no picture).
+    void listsAFolderAsTheFolderBrowserDoes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("EPS") << "a.eps" << true << false;
+        QTest::newRow("PostScript, upper case") << "b.PS" << true << false;
+        QTest::newRow("clip art") << "c.hpi" << true << true;
+        QTest::newRow("PNG") << "d.png" << true << true;
+        QTest::newRow("JPEG, upper case") << "e.JPG" << true << true;
+        QTest::newRow("text") << "f.txt" << false << false;
+        QTest::newRow("PDF") << "g.pdf" << true << true;
+    }
+    void listsAFolderAsTheFolderBrowserDoes()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, listed);
+        QFETCH(bool, drawn);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(false);
+        const QString folder = mixedFolder();
+        QVERIFY(!folder.isEmpty());
+        PaneWindow w;
+        QVERIFY(w.active);
+        QVERIFY(w.importFolder(folder));
+        const QString title = QFileInfo(file).completeBaseName();
+        QCOMPARE(titles(w.pane->getData()).contains(title), listed);
+
+        sw::CCustomFolderBrowserView browser;
+        browser.loadPictures();
+        QStringList browsed = cellHints(*browser.catalog());
+        QCOMPARE(browsed.contains(title), listed);
+        // The same pictures (the pane orders them by name, the browser as the folder lists them).
+        QStringList imported = cellHints(*w.pane->customFolderCatalog()->grid());
+        browsed.sort();
+        imported.sort();
+        QCOMPARE(browsed, imported);
+        if (!listed)
+            return;
+        const sw::CCPictGridModel& model = w.pane->customFolderCatalog()->grid()->model();
+        const int index = int(cellHints(*w.pane->customFolderCatalog()->grid()).indexOf(title));
+        QTRY_VERIFY_WITH_TIMEOUT(model.cellAt(index).loaded || model.cellAt(index).failed, 10000);
+        QCOMPARE(model.cellAt(index).loaded, drawn);
+    }
+
     void thePanelsBoxTurnsTheRefillOn_data()
     {
         QTest::addColumn<bool>("stored");
@@ -411,9 +499,7 @@ private slots:
         const QString folder = pictureTree();
         QVERIFY(!folder.isEmpty());
         PaneWindow w;
-        DialogScript script;
-        script.answerPanel("importPicturesAccessoryView", 1, {folder});
-        w.pane->customFolderButton();
+        QVERIFY(w.importFolder(folder));
         QComboBox* popup = w.pane->categoryPopup();
         popup->setCurrentIndex(1);
         emit popup->activated(1);

@@ -4,6 +4,7 @@
 // whose stop leaves the results that arrived.
 #include "CatalogueTesting.h"
 #include "DialogScript.h"
+#include "GridGeometry.h"
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "catalogues/CCGoogleSearch.h"
@@ -137,33 +138,34 @@ private slots:
         QCOMPARE(browser.searchField()->searchCell()->action(), QStringLiteral("searchText:"));
     }
 
-    void columnsFitTheView_data()
-    {
-        QTest::addColumn<int>("width"); // of the browser; the side panel is 220 wide
-        QTest::addColumn<int>("columns");
-        QTest::newRow("side panel") << 220 << 3;
-        QTest::newRow("designer's width") << 250 << 3;
-        QTest::newRow("wide") << 400 << 5;
-    }
-    void columnsFitTheView()
+    // The grid's view as wide as each row gives: the rule's columns of 74 x 90-point cells, the last
+    // cut at the view's edge where the view holds it in part (no sideways scroll bar), its cell still
+    // taking the click where it shows.
+    void cellsKeepTheirSizeAtEveryWidth_data() { gridgeometry::addViewWidths(); }
+    void cellsKeepTheirSizeAtEveryWidth()
     {
         QFETCH(int, width);
         QFETCH(int, columns);
+        QFETCH(bool, cut);
         QTemporaryDir library;
-        const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 30, {width, 400});
+        // Two or three rows, which the view shows without a scroll bar; the browser made as much wider
+        // than the view as its margins take.
+        const QSize size(width, 700);
+        int margins = 0;
+        if (const auto probe = shownBrowser(library, 6, size))
+            margins = probe->width() - probe->catalog()->scrollArea()->viewport()->width();
+        const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 6, size + QSize(margins, 0));
         QVERIFY(browser);
         sw::CCPictCatalog* grid = browser->catalog();
         QScrollArea* area = grid->scrollArea();
-        QVERIFY(area->verticalScrollBar()->isVisible());
+        QTRY_COMPARE(area->viewport()->width(), width);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
         QCOMPARE(grid->model().columns(), columns);
-        // Every column the rule chose shows whole: nothing to scroll sideways.
-        QVERIFY(grid->width() <= area->viewport()->width());
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        gridgeometry::checkCells(*grid, 6, width, columns, cut);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
         const QRect last = grid->cellFrame(columns - 1).toRect();
-        QVERIFY(area->viewport()->rect().contains(last.translated(grid->mapTo(area->viewport(), QPoint()))));
-        // The last column's cell takes its click, and shows it in the view: its caption strip (left of
-        // the centred caption) turns to the selection's colour.
-        QCOMPARE(grid->cellAtPoint(last.center()), columns - 1);
         const QPoint strip = grid->mapTo(area->viewport(), QPoint(last.left() + 3, last.bottom() - 4));
         const QImage before = area->viewport()->grab().toImage();
         QTest::mouseClick(grid, Qt::LeftButton, {}, last.center());
@@ -181,7 +183,6 @@ private slots:
         const std::unique_ptr<CCPictBrowserView> browser = shownBrowser(library, 6, {400, 400});
         QVERIFY(browser);
         sw::CCPictCatalog* grid = browser->catalog();
-        QCOMPARE(grid->scale(), 1.0);
         const int columns = grid->model().columns();
         for (int index : {0, columns - 1, columns}) {
             const QRectF frame = grid->cellFrame(index);

@@ -1,6 +1,7 @@
 // Preferences written before the first window: the threshold string and the
-// first-run frames by screen width, stored frames kept, and a written frame
-// placed on the screen through the flip from bottom-up.
+// first-run frames by screen width, stored frames kept, a written frame placed
+// on the screen through the flip from bottom-up, and the frames a window saved
+// on a screen of another size opens with.
 #include "TestSupport.h"
 #include "app/StartupPreferences.h"
 #include "platform/Defaults.h"
@@ -93,6 +94,33 @@ private slots:
         // The room kept is the panel's as laid out, not the narrower frame stored for small screens.
         QVERIFY2(panel.width() >= 400, qPrintable(defaults.stringForKey(kProperties)));
         QCOMPARE(defaults.stringForKey(kColor), QStringLiteral("924 80 201 309 0 0 1280 1002 "));
+    }
+
+    // A frame saved on a screen of another size: on a wide screen, the window opens where a new session
+    // there puts it; on a narrow one, whose new session leaves the colour and font panels to the platform,
+    // none is given and the saved frames are fitted onto it.
+    void framesForAnotherScreenSize_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("anew");
+        QTest::newRow("1024 x 768: fitted") << QSize(1024, 768) << false;
+        QTest::newRow("1199 x 900: fitted") << QSize(1199, 900) << false;
+        QTest::newRow("1280 x 800: a new session's") << QSize(1280, 800) << true;
+        QTest::newRow("1600 x 1000: a new session's") << QSize(1600, 1000) << true;
+        QTest::newRow("1920 x 1080: a new session's") << QSize(1920, 1080) << true;
+    }
+    void framesForAnotherScreenSize()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, anew);
+        QTemporaryDir folder;
+        sw::Defaults fresh(folder.filePath(QStringLiteral("Sleevewright.plist")));
+        sw::writeStartupPreferences(fresh, screen.width(), screen.height());
+        for (const QString name : {"Document", "PropertiesPanel", "NSColorPanel", "NSFontPanel"}) {
+            const QString given = sw::frameForAnotherScreenSize(name, screen.width(), screen.height());
+            QCOMPARE(given, anew ? fresh.stringForKey(sw::WindowFrame::defaultsKey(name)) : QString());
+            QCOMPARE(given.isEmpty(), !anew);
+        }
     }
 
     void narrowFramesPlacedThroughTheFlip()

@@ -1,9 +1,11 @@
 // Window frames on a real window: restored from the defaults (malformed ones
-// ignored, off-screen ones brought back), and saved as the window moves; every
+// ignored, off-screen ones brought back, one saved on a screen of another size
+// opened with the frame given anew), and saved as the window moves; every
 // window opens whole on the screen, a panel beside the window it serves and
 // clear of the other panels and of its tool bar, a window cascaded off the one it would cover and
 // clear of the panels; a zoomed window fills the room beside them.
 #include "TestSupport.h"
+#include "app/Services.h"
 #include "platform/Defaults.h"
 #include "platform/WindowFrame.h"
 #include "platform/ui/ToolWindows.h"
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -40,11 +43,20 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("restored");
+        // This screen, as a frame saved on it names it.
+        const QRect area = screenArea();
+        const QString here = QStringLiteral("%1 %2 %3 %4 ")
+                                 .arg(area.x())
+                                 .arg(desktopHeight() - area.y() - area.height())
+                                 .arg(area.width())
+                                 .arg(area.height());
         QTest::newRow("nothing stored") << QString() << false;
-        QTest::newRow("malformed") << "12 34 wide 200 0 0 800 600 " << false;
+        QTest::newRow("malformed") << "12 34 wide 200 " + here << false;
         QTest::newRow("too few numbers") << "12 34 300 200 " << false;
-        QTest::newRow("well formed") << "12 34 300 200 0 0 800 600 " << true;
-        QTest::newRow("off every screen") << "9000 -9000 300 200 0 0 800 600 " << true;
+        QTest::newRow("well formed") << "12 34 300 200 " + here << true;
+        QTest::newRow("off every screen") << "9000 -9000 300 200 " + here << true;
+        QTest::newRow("saved on a screen of another size, none given anew: fitted here")
+            << "12 34 300 200 0 0 1234 567 " << true;
     }
     void restore()
     {
@@ -64,6 +76,39 @@ private slots:
         QCOMPARE(window.geometry(), expected);
         QVERIFY(screenArea().intersects(window.geometry()));
         QCOMPARE(window.size(), QSize(300, 200));
+    }
+
+    // A frame saved on a screen of another size opens with the frame given anew for the window (where a
+    // new session puts it), the other windows' as before; one saved on this screen as saved.
+    void frameGivenAnewForAnotherScreenSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("elsewhere"); // saved on a screen of another size
+        QTest::addColumn<bool>("anew");
+        QTest::newRow("given anew") << "Anew" << true << true;
+        QTest::newRow("none given: fitted") << "Other" << true << false;
+        QTest::newRow("saved here") << "Anew" << false << false;
+    }
+    void frameGivenAnewForAnotherScreenSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, anew);
+        const QRect area = screenArea();
+        const QString given = QStringLiteral("40 50 250 150 0 0 %1 %2 ").arg(area.width()).arg(area.height());
+        sw::WindowFrames::setFramesAnew(
+            [&given](const QString& window) { return window == QStringLiteral("Anew") ? given : QString(); });
+        const auto restoreServices = qScopeGuard([] { sw::installServices(); });
+        const QString stored =
+            elsewhere
+                ? QStringLiteral("12 34 300 200 0 0 %1 %2 ").arg(area.width() * 2).arg(area.height() * 2)
+                : QStringLiteral("12 34 300 200 0 0 %1 %2 ").arg(area.width()).arg(area.height());
+        sw::Defaults defaults(m_folder.filePath(QStringLiteral("frames.plist")));
+        defaults.setString(stored, sw::WindowFrame::defaultsKey(name));
+        QWidget window;
+        QVERIFY(sw::WindowFrames::restore(&window, name, defaults));
+        QCOMPARE(window.geometry(),
+                 sw::WindowFrame::parse(anew ? given : stored)->placement({area}, desktopHeight()));
     }
 
     // A sheet taller than the screen (the print sheet on a low screen), and a panel shown over the

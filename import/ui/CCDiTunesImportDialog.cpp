@@ -116,7 +116,12 @@ void CCDiTunesImportDialog::fillOutline()
     rebuildOutline([this](QStandardItem* root) {
         const std::function<void(QStandardItem*, int)> add = [&](QStandardItem* parent, int playlist) {
             for (int child : m_model.children(playlist)) {
-                QStandardItem* item = new CCDTextImageCell(m_model.playlistName(child));
+                // A playlist whose tracks cannot be listed says so rather than show none.
+                const QString why = m_model.unreadableWhy(child);
+                QStandardItem* item = new CCDTextImageCell(
+                    why.isEmpty() ? m_model.playlistName(child)
+                                  : swTr("%1 (cannot be read)").arg(m_model.playlistName(child)));
+                item->setToolTip(why);
                 item->setEditable(false);
                 item->setData(child, kPlaylistRole);
                 const QString icon = m_model.iconName(child);
@@ -148,8 +153,15 @@ void CCDiTunesImportDialog::updateControls()
 void CCDiTunesImportDialog::outlineSelectionChanged()
 {
     QList<int> playlists;
-    for (const QStandardItem* item : selectedOutlineItems())
-        playlists.append(item->data(kPlaylistRole).toInt());
+    QString unreadable;
+    for (const QStandardItem* item : selectedOutlineItems()) {
+        const int playlist = item->data(kPlaylistRole).toInt();
+        playlists.append(playlist);
+        if (const QString why = m_model.unreadableWhy(playlist); unreadable.isEmpty() && !why.isEmpty())
+            unreadable = swTr("\u201c%1\u201d cannot be read: %2.").arg(m_model.playlistName(playlist), why);
+    }
+    if (m_model.hasPlaylists())
+        setEmptyStateText(unreadable);
     m_model.selectPlaylists(playlists);
     reloadTable();
 }

@@ -394,6 +394,15 @@ double rating(QByteArrayView text)
     return std::min(real(text), 5.0);
 }
 
+// The media types Rhythmbox counts as lossless.
+bool isLosslessKind(QByteArrayView mediaType)
+{
+    for (const char* kind : {"audio/x-flac", "audio/x-alac", "audio/x-shorten", "audio/x-wavpack"})
+        if (PlistText::trimmed(mediaType) == kind)
+            return true;
+    return false;
+}
+
 using Text = RhythmboxSong::Text;
 constexpr int kTexts = int(Text::ComposerSortName) + 1;
 
@@ -574,12 +583,16 @@ bool RhythmboxDatabase::read(const QString& path, QHash<qint64, TrackRecord>& tr
             song.podcast = podcast;
             texts.clear();
             bool hidden = false;
+            bool losslessKind = false;
             while (scanner.nextChild()) {
                 if (scanner.name() == "hidden")
                     hidden = number(scanner.text()) != 0;
+                else if (scanner.name() == "media-type")
+                    losslessKind = isLosslessKind(scanner.text());
                 else
                     readField(scanner, song, texts);
             }
+            song.lossless = losslessKind && song.bitrate == 0;
             // Rhythmbox hides a song whose file has left its folder: only its
             // "Missing Files" lists it, never the library or a playlist.
             if (!hidden) {

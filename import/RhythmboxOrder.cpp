@@ -12,7 +12,7 @@ namespace {
 
 using Text = RhythmboxSong::Text;
 
-enum class Key { Artist, Composer, Album, Genre, Title, Year, Comment, Rating, Bpm, Number };
+enum class Key { Artist, Composer, Album, Genre, Title, Year, Comment, Rating, Bpm, Quality, Number };
 
 // The text keys the order ranks for a sort key.
 struct Ranked
@@ -105,6 +105,12 @@ int byKey(Key key, Number number, const Entry& a, const Entry& b)
     case Key::Bpm:
         c = compare(a.rounded, b.rounded);
         break;
+    case Key::Quality:
+        // Lossless above every bit rate.
+        c = compare(a.song->lossless, b.song->lossless);
+        if (c == 0 && !a.song->lossless)
+            c = compare(a.song->bitrate, b.song->bitrate);
+        break;
     case Key::Number:
         c = number ? compare(a.song->*number, b.song->*number) : 0;
         break;
@@ -120,15 +126,16 @@ std::pair<Key, Number> keyNamed(const QString& name)
         {u"Artist", Key::Artist}, {u"Composer", Key::Composer}, {u"Album", Key::Album},
         {u"Track", Key::Album},   {u"Genre", Key::Genre},       {u"Title", Key::Title},
         {u"Year", Key::Year},     {u"Comment", Key::Comment},   {u"Rating", Key::Rating},
-        {u"BPM", Key::Bpm},
+        {u"BPM", Key::Bpm},       {u"Quality", Key::Quality},
     };
     for (const auto& [text, key] : texts)
         if (name == QStringView(text))
             return {key, nullptr};
     static const std::pair<const char16_t*, Number> numbers[] = {
-        {u"Time", &RhythmboxSong::duration},         {u"PlayCount", &RhythmboxSong::playCount},
-        {u"LastPlayed", &RhythmboxSong::lastPlayed}, {u"FirstSeen", &RhythmboxSong::firstSeen},
-        {u"Quality", &RhythmboxSong::bitrate},
+        {u"Time", &RhythmboxSong::duration},
+        {u"PlayCount", &RhythmboxSong::playCount},
+        {u"LastPlayed", &RhythmboxSong::lastPlayed},
+        {u"FirstSeen", &RhythmboxSong::firstSeen},
     };
     for (const auto& [text, number] : numbers)
         if (name == QStringView(text))

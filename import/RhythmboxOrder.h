@@ -9,8 +9,8 @@
 //   Year         day, then as Album
 //   Comment      the comment's characters by code point, then location
 //   Rating, BPM  the value rounded up, then location
-//   Time, PlayCount, LastPlayed, FirstSeen, Quality, Location: the number,
-//                then location
+//   Quality      bit rate, lossless files above all, then location
+//   Time, PlayCount, LastPlayed, FirstSeen, Location: the number, then location
 // Texts compare in the user's collation (CollatedTexts), locations by code
 // point. A key its track list has no column for (AlbumArtist, which the
 // editor offers, among them) sorts as Artist; a playlist without a key sorts

@@ -53,6 +53,8 @@ struct RhythmboxSong
     // the names it sorts by.
     TrackRecord rest;
     double rating = 0, bpm = 0;
+    // A lossless kind (FLAC and the like) without a bit rate: above every bit rate.
+    bool lossless = false;
     qint64 duration = 0; // seconds
     qint64 trackNumber = 0, discNumber = 0, playCount = 0, bitrate = 0, fileSize = 0;
     qint64 firstSeen = 0, lastSeen = 0, lastPlayed = 0, mtime = 0; // seconds since 1970

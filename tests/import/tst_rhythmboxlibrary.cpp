@@ -250,6 +250,40 @@ private slots:
         QCOMPARE(listed, files);
     }
 
+    // Sorted by Quality (a key the editor does not offer), Rhythmbox 3.4.6
+    // put a FLAC file it read no bit rate of above its Ogg files of 40 kbit/s
+    // (descending, on a copy of tests/fixtures/rhythmbox/editor): lossless
+    // above every bit rate, ties by location.
+    void qualityOrder_data()
+    {
+        QTest::addColumn<QByteArray>("direction");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("descending") << QByteArray("1") << QStringList({"flac", "fast", "slow b", "slow a"});
+        QTest::newRow("ascending") << QByteArray("0") << QStringList({"slow a", "slow b", "fast", "flac"});
+    }
+    void qualityOrder()
+    {
+        QFETCH(QByteArray, direction);
+        QFETCH(QStringList, names);
+        const auto song = [](const char* title, const char* file, const char* more) {
+            return QByteArray("<entry type=\"song\"><title>") + title + "</title><location>file:///m/" +
+                   file + "</location>" + more + "</entry>";
+        };
+        const QString folder = m_dir.filePath(QString("quality-") + QTest::currentDataTag());
+        QVERIFY(write(
+            sw::RhythmboxLibrary::databasePath(folder),
+            "<rhythmdb version=\"2.0\">" + song("flac", "c.flac", "<media-type>audio/x-flac</media-type>") +
+                song("slow b", "b.ogg", "<bitrate>40</bitrate><media-type>audio/x-vorbis</media-type>") +
+                song("fast", "d.ogg", "<bitrate>320</bitrate><media-type>audio/x-vorbis</media-type>") +
+                song("slow a", "a.ogg", "<bitrate>40</bitrate><media-type>audio/x-vorbis</media-type>") +
+                "</rhythmdb>"));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      automaticPlaylist({}, "sort-key=\"Quality\" sort-direction=\"" + direction + "\"")));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, "P"), names);
+    }
+
     // A criterion Rhythmbox could not read either lists the playlist as
     // unreadable, saying why, and the log names it; the other playlists stay.
     void unreadCriteria_data()

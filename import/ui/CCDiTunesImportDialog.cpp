@@ -10,7 +10,9 @@
 #include "views/CCDTextImageCell.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -116,12 +118,16 @@ void CCDiTunesImportDialog::fillOutline()
     rebuildOutline([this](QStandardItem* root) {
         const std::function<void(QStandardItem*, int)> add = [&](QStandardItem* parent, int playlist) {
             for (int child : m_model.children(playlist)) {
-                // A playlist whose tracks cannot be listed says so rather than show none.
-                const QString why = m_model.unreadableWhy(child);
-                QStandardItem* item = new CCDTextImageCell(
-                    why.isEmpty() ? m_model.playlistName(child)
-                                  : swTr("%1 (cannot be read)").arg(m_model.playlistName(child)));
-                item->setToolTip(why);
+                QStandardItem* item = new CCDTextImageCell(m_model.playlistName(child));
+                // A playlist whose tracks cannot be listed is set apart (its name as wide
+                // as ever, the tracks' columns keeping their room) and says why.
+                if (const QString why = m_model.unreadableWhy(child); !why.isEmpty()) {
+                    QFont italic = outlineView()->font();
+                    italic.setItalic(true);
+                    item->setFont(italic);
+                    item->setForeground(outlineView()->palette().brush(QPalette::Disabled, QPalette::Text));
+                    item->setToolTip(swTr("Cannot be read: %1.").arg(why));
+                }
                 item->setEditable(false);
                 item->setData(child, kPlaylistRole);
                 const QString icon = m_model.iconName(child);
@@ -160,8 +166,7 @@ void CCDiTunesImportDialog::outlineSelectionChanged()
         if (const QString why = m_model.unreadableWhy(playlist); unreadable.isEmpty() && !why.isEmpty())
             unreadable = swTr("\u201c%1\u201d cannot be read: %2.").arg(m_model.playlistName(playlist), why);
     }
-    if (m_model.hasPlaylists())
-        setEmptyStateText(unreadable);
+    setTableNote(unreadable);
     m_model.selectPlaylists(playlists);
     reloadTable();
 }

@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QPushButton>
@@ -169,19 +170,26 @@ private slots:
         QVERIFY(waitForLoader());
         const QAbstractItemModel* outline = sheet.outlineView()->model();
         const QStringList names = columnTexts(outline);
-        QVERIFY(!names.contains("Moods"));
-        const QModelIndex moods = outline->index(int(names.indexOf("Moods (cannot be read)")), 0);
+        const QModelIndex moods = outline->index(int(names.indexOf("Moods")), 0);
         QVERIFY(moods.isValid());
-        QCOMPARE(moods.data(Qt::ToolTipRole).toString(), QString("Rhythmbox knows no property \"mood\""));
+        // Set apart in italics, saying why.
+        QVERIFY(moods.data(Qt::FontRole).value<QFont>().italic());
+        QCOMPARE(moods.data(Qt::ToolTipRole).toString(),
+                 QString("Cannot be read: Rhythmbox knows no property \"mood\"."));
+        const QModelIndex rock = outline->index(int(names.indexOf("Genre not equal to Rock")), 0);
+        QVERIFY(!rock.data(Qt::FontRole).value<QFont>().italic());
+        QVERIFY(rock.data(Qt::ToolTipRole).toString().isEmpty());
+        // Chosen, it says why over its empty table; the outline stays to choose another.
         sheet.outlineView()->selectionModel()->select(moods, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(
-            sheet.emptyStateText(),
+            sheet.tableNote(),
             QString::fromUtf8("\u201cMoods\u201d cannot be read: Rhythmbox knows no property \"mood\"."));
         QCOMPARE(sheet.songsTableView()->model()->rowCount(), 0);
-
-        const QModelIndex rock = outline->index(int(names.indexOf("Genre not equal to Rock")), 0);
-        sheet.outlineView()->selectionModel()->select(rock, QItemSelectionModel::ClearAndSelect);
         QVERIFY(sheet.emptyStateText().isEmpty());
+        QVERIFY(sheet.outlineView()->isVisible());
+
+        sheet.outlineView()->selectionModel()->select(rock, QItemSelectionModel::ClearAndSelect);
+        QVERIFY(sheet.tableNote().isEmpty());
         QCOMPARE(sheet.songsTableView()->model()->rowCount(), 11);
     }
 

@@ -50,7 +50,6 @@ void TrackOrder::add(const Track& track)
         entry.album = m_albums.add(track.album);
         entry.disc = track.disc == 0 ? 1 : track.disc;
         entry.number = track.number;
-        entry.title = m_titles.add(track.title);
     }
     m_entries.push_back(entry);
 }
@@ -60,20 +59,17 @@ std::vector<int> TrackOrder::places(const std::function<QStringView(std::size_t)
     std::vector<Entry> entries = m_entries;
     const std::vector<int> primary = m_primaries.places();
     const std::vector<int> albumPlace = m_albums.places();
-    const std::vector<int> titlePlace = m_titles.places();
     for (Entry& entry : entries) {
         if (!m_byNumber)
             entry.primary = primary[std::size_t(entry.primary)];
-        if (m_ties == Ties::Album) {
+        if (m_ties == Ties::Album)
             entry.album = albumPlace[std::size_t(entry.album)];
-            entry.title = titlePlace[std::size_t(entry.title)];
-        }
     }
     const auto before = [&](std::size_t a, std::size_t b) {
         const Entry& x = entries[a];
         const Entry& y = entries[b];
-        const auto tx = std::tie(x.primary, x.album, x.disc, x.number, x.title);
-        const auto ty = std::tie(y.primary, y.album, y.disc, y.number, y.title);
+        const auto tx = std::tie(x.primary, x.album, x.disc, x.number);
+        const auto ty = std::tie(y.primary, y.album, y.disc, y.number);
         if (tx != ty)
             return tx < ty;
         return locationOf(a).compare(locationOf(b)) < 0;

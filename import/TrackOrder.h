@@ -1,13 +1,12 @@
 #pragma once
-// The order the music sheets sort tracks in by one of their keys, and that an
-// automatic Rhythmbox playlist is cut to its limit in.
+// The order the music sheets sort tracks in by one of their keys.
 //
 // Texts sort in the user's collation (CollatedTexts, as Rhythmbox shows a
-// library), and ties are broken as Rhythmbox
-// breaks them, so one library gives one order whatever order its file holds:
-// by artist, composer or year, then album, disc (1 when none), track number,
-// title and location; by album, the same from the disc on; by title, then
-// location; by any other key, then location. "Total Time" and "Year" sort by
+// library), and ties are broken as Rhythmbox breaks them, so one library gives
+// one order whatever order its file holds: by artist, composer or year, then
+// album, disc (1 when none), track number and location (never the title); by
+// album, the same from the disc on; by title, then location; by any other key,
+// then location. "Total Time" and "Year" sort by
 // the number their text stands for ("10:00" after "4:05").
 
 #include "import/CollatedTexts.h"
@@ -34,7 +33,6 @@ public:
         QString album;
         qint64 disc = 0; // 0 for none
         qint64 number = 0;
-        QString title;
     };
     bool tiesByAlbum() const { return m_ties == Ties::Album; }
 
@@ -52,12 +50,11 @@ private:
         int album = 0;
         qint64 disc = 1;
         qint64 number = 0;
-        int title = 0;
     };
 
     Ties m_ties;
     bool m_byNumber;
-    CollatedTexts m_primaries, m_albums, m_titles;
+    CollatedTexts m_primaries, m_albums;
     std::vector<Entry> m_entries;
 };
 

@@ -179,11 +179,12 @@ private slots:
         MusicLibrarySheetModel model;
         model.takeLibrary(sw::RhythmboxLibrary::read(request));
         model.selectPlaylists({0});
-        QStringList artists;
+        QStringList artists, names;
         int untagged = -1;
         for (int row = 0; row < model.table().rowCount(); ++row) {
             const QVariantMap track = model.table().record(row);
             artists.append(track.value("Artist").toString());
+            names.append(track.value("Name").toString());
             if (track.value("Name") == QVariant("Untitled Tune")) {
                 untagged = row;
                 QCOMPARE(track.value("Album"), QVariant("Unknown"));
@@ -194,6 +195,10 @@ private slots:
         QCOMPARE(artists.at(untagged), QString("Unknown"));
         QCOMPARE(artists.at(untagged - 1), QString("The Beatles"));
         QCOMPARE(artists.at(untagged + 1), QString("Wave Artist"));
+        // Wave Artist's songs by album, disc and track number, then by location, never
+        // by title: Zulu (e-zulu.ogg) before Alpha (f-alpha.ogg), as in Rhythmbox's "By Artist".
+        QCOMPARE(names.mid(untagged + 1),
+                 QStringList({"Drift", "Crest", "Bay", "Swell", "Zulu", "Alpha", "Stone"}));
     }
 };
 

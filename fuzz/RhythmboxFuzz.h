@@ -21,9 +21,9 @@ public:
     // A few songs with every field the criteria test, a podcast episode and a station.
     static constexpr const char* kSongs = R"(<?xml version="1.0" standalone="yes"?>
 <rhythmdb version="2.0">
-  <entry type="song"><title>One &amp; Two</title><genre>Rock</genre><artist>Artist A</artist><album>Hush</album><track-number>1</track-number><disc-number>1</disc-number><duration>200</duration><file-size>4000000</file-size><location>file:///m/1.ogg</location><mtime>1700000000</mtime><first-seen>1700000000</first-seen><last-seen>1700000000</last-seen><last-played>1699990000</last-played><play-count>3</play-count><bitrate>192</bitrate><rating>4.000000</rating><date>730000</date><composer>C</composer><album-artist>A</album-artist><comment>c</comment></entry>
+  <entry type="song"><title>One &amp; Two</title><genre>Rock</genre><artist>Artist A</artist><album>Hush</album><track-number>1</track-number><disc-number>1</disc-number><duration>200</duration><file-size>4000000</file-size><location>file:///m/1.ogg</location><mtime>1700000000</mtime><first-seen>1700000000</first-seen><last-seen>1700000000</last-seen><last-played>1699990000</last-played><play-count>3</play-count><bitrate>192</bitrate><rating>4.000000</rating><date>730000</date><composer>C</composer><album-artist>A</album-artist><comment>c</comment><beats-per-minute>119.5</beats-per-minute><mb-artistsortname>A, The</mb-artistsortname><album-sortname>H</album-sortname><composer-sortname>C</composer-sortname><media-type>audio/x-vorbis</media-type></entry>
   <entry type="song"><title>Three</title><artist>Unknown</artist><duration>90</duration><file-size>1000</file-size><location>file:///m/3.ogg</location><date>720000</date><rating>1</rating></entry>
-  <entry type="song"><title>Four</title><artist>Artist B</artist><duration>400</duration><location>file:///m/4.ogg</location></entry>
+  <entry type="song"><title>Four</title><artist>Artist B</artist><duration>400</duration><location>file:///m/4.ogg</location><media-type>audio/x-flac</media-type></entry>
   <entry type="podcast-post"><title>Episode</title><location>https://example.org/e.mp3</location></entry>
   <entry type="iradio"><title>Station</title></entry>
 </rhythmdb>
@@ -38,6 +38,12 @@ public:
     <conjunction><prefix prop="location">file</prefix><suffix prop="location">ogg</suffix><less prop="duration">1000</less><current-time-within prop="first-seen">604800</current-time-within><current-time-not-within prop="last-played">60</current-time-not-within></conjunction>
   </playlist>
   <playlist name="C" type="automatic" sort-key="Year"><conjunction><greater prop="date">700000</greater><less prop="date">740000</less><equals prop="date">730000</equals></conjunction></playlist>
+  <playlist name="D" type="automatic" sort-key="Genre" sort-direction="1" limit-count="2">
+    <conjunction><equals prop="type">song</equals><subquery><conjunction><not-equal prop="date">730486</not-equal><disjunction/><not-equal prop="genre">Rock</not-equal><greater prop="beats-per-minute">100.000000</greater><like prop="album-artist-folded">A</like><prefix prop="title-folded">Ön</prefix></conjunction></subquery></conjunction>
+  </playlist>
+  <playlist name="E" type="automatic" sort-key="BPM"><conjunction><not-equal prop="rating">4</not-equal></conjunction></playlist>
+  <playlist name="F" type="automatic" sort-key="Comment" sort-direction="1"><conjunction/></playlist>
+  <playlist name="G" type="automatic" sort-key="Quality"><conjunction><between prop="date">1</between></conjunction></playlist>
   <playlist name="Q" type="queue"><location>file:///m/3.ogg</location></playlist>
   <playlist name="S" type="static"><location>file:///m/4.ogg</location><location>file:///gone.ogg</location></playlist>
 </rhythmdb-playlists>

@@ -242,6 +242,19 @@ bool isFrameCountHeader(QByteArrayView name)
     return name == "Xing" || name == "Info";
 }
 
+// Whether `audioBytes` can hold `frames` frames of `first`'s stream: no fewer
+// bytes than the lowest bit rate of its layer (of free format, 8 kbit/s)
+// would fill over their length. A count beyond is a header gone wrong (a file
+// cut short, or joined after its header was written).
+bool holdsFrames(const FrameHeader& first, quint64 frames, qint64 audioBytes)
+{
+    const int lowest = first.freeFormat()
+                           ? kFreeFormatLeastRate
+                           : (first.version == 3 ? kMpeg1Rates : kMpeg2Rates)[first.layerIndex][1];
+    return WideCount(audioBytes) * 8 * WideCount(first.sampleRate) >=
+           WideCount(frames) * WideCount(first.samplesPerFrame()) * WideCount(lowest) * 1000;
+}
+
 // The iTunes atom names start with the byte 0xA9 ("©").
 QByteArray atomName(const char* rest)
 {
@@ -361,8 +374,9 @@ std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes,
     if (!first)
         return std::nullopt;
 
-    // A header counting no frames (a stream whose writer could not go back)
-    // counts nothing: the frames are counted as where there is none.
+    // A header counting no frames (a stream whose writer could not go back),
+    // or more than the audio's bytes can hold, counts nothing: the frames are
+    // counted as where there is none.
     std::optional<quint64> frames;
     const qsizetype xing = xingOffset(*first);
     if (xing + 12 <= window.size() && isFrameCountHeader(window.sliced(xing, 4))) {
@@ -372,7 +386,7 @@ std::optional<qint64> mpegMilliseconds(QByteArrayView window, qint64 audioBytes,
                vbri + 18 <= window.size() && window.sliced(vbri, 4) == "VBRI") {
         frames = bigEndian(window, vbri + 14, 4);
     }
-    if (!frames || *frames == 0)
+    if (!frames || *frames == 0 || !holdsFrames(*first, *frames, audioBytes))
         frames = countFrames(source, start, audioBytes, *first);
     if (!frames)
         return std::nullopt;

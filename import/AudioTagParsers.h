@@ -112,8 +112,9 @@ struct MpegAudio
 // once the frames after it follow on, each where the one before ends (in free
 // format, frames as long as the first, which ends where the next starts); the
 // first such frame among the first kAudioWindow bytes gives the length by the
-// frame count of its Xing, Info or VBRI header, else the frames are counted
-// to the end of the audio, read through `counted`. None when no frame is
+// frame count of its Xing, Info or VBRI header (when the audio's bytes can
+// hold that many at the lowest bit rate of its layer), else the frames are
+// counted to the end of the audio, read through `counted`. None when no frame is
 // found or `counted` gives out first.
 std::optional<MpegAudio> measureMpegAudio(ByteSource& source, qint64 start, ByteSource& counted);
 // "Total Time" and "BitRate" (the average over the audio) of the MPEG audio

@@ -46,10 +46,11 @@ QVariantMap readAudioTags(ByteSource& source, const QString& path,
 // the granule position of each chained stream's last page; MP4's "mvhd" or
 // sound track "mdhd", else the sample durations of its fragments ("moof");
 // WAV's and RF64's "data" size over the byte rate; or MPEG audio frames: the
-// frame count of the first frame's Xing, Info or VBRI header, else the frames
-// counted to the end of the audio, each header giving the next one's place
-// (free format: as far as the first frame, which ends where the second
-// starts), never a length guessed from one frame's bit rate. ID3v2 tags in
+// frame count of the first frame's Xing, Info or VBRI header (one the audio's
+// bytes cannot hold at the lowest bit rate of its layer is not believed), else
+// the frames counted to the end of the audio, each header giving the next
+// one's place (free format: as far as the first frame, which ends where the
+// second starts), never a length guessed from one frame's bit rate. ID3v2 tags in
 // front and ID3v1, APE and Lyrics3 tags at the end are no audio. Reads at most
 // maxBytes for the headers and maxCountedBytes more for counting frames,
 // fragments or chained streams; none for a file of another kind, a header that

@@ -22,6 +22,9 @@ struct MusicPlaylist
     std::vector<qint64> trackIds;
     // Indexes into MusicLibrary::playlists of the playlists inside it.
     std::vector<int> children;
+    // Why its tracks cannot be listed (an automatic playlist whose criteria
+    // are not read); empty when they can.
+    QString unreadable;
 
     QString name() const { return dictionary.value(QStringLiteral("Name")).toString(); }
     bool has(const char* marker) const { return dictionary.contains(QLatin1String(marker)); }

@@ -71,18 +71,29 @@ const std::vector<int>& MusicLibrarySheetModel::children(int playlist) const
                                                        : noPlaylists();
 }
 
-QString MusicLibrarySheetModel::playlistName(int playlist) const
+const sw::MusicPlaylist* MusicLibrarySheetModel::playlistAt(int playlist) const
 {
     return m_library && playlist >= 0 && playlist < int(m_library->playlists.size())
-               ? m_library->playlists[std::size_t(playlist)].name()
-               : QString();
+               ? &m_library->playlists[std::size_t(playlist)]
+               : nullptr;
+}
+
+QString MusicLibrarySheetModel::playlistName(int playlist) const
+{
+    const sw::MusicPlaylist* found = playlistAt(playlist);
+    return found ? found->name() : QString();
 }
 
 QString MusicLibrarySheetModel::iconName(int playlist) const
 {
-    return m_library && playlist >= 0 && playlist < int(m_library->playlists.size())
-               ? m_library->playlists[std::size_t(playlist)].iconName()
-               : QString();
+    const sw::MusicPlaylist* found = playlistAt(playlist);
+    return found ? found->iconName() : QString();
+}
+
+QString MusicLibrarySheetModel::unreadableWhy(int playlist) const
+{
+    const sw::MusicPlaylist* found = playlistAt(playlist);
+    return found ? found->unreadable : QString();
 }
 
 void MusicLibrarySheetModel::selectPlaylists(const QList<int>& playlists)

@@ -34,6 +34,8 @@ public:
     const std::vector<int>& children(int playlist) const;
     QString playlistName(int playlist) const;
     QString iconName(int playlist) const;
+    // Why a playlist's tracks cannot be listed; empty when they can.
+    QString unreadableWhy(int playlist) const;
     // The outline's selection, as playlist indexes.
     void selectPlaylists(const QList<int>& playlists);
 
@@ -55,6 +57,8 @@ public:
     void setAutomaticallyRearrangeDataHolders(bool on) { m_rearrange = on; }
 
 private:
+    const sw::MusicPlaylist* playlistAt(int playlist) const;
+
     std::unique_ptr<sw::MusicLibrary> m_library;
     sw::TrackTable m_table;
     mutable QVariantList m_artworkCache;

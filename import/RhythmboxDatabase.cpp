@@ -377,19 +377,34 @@ qint64 number(QByteArrayView text)
     return ec == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
 }
 
-// A rating from 0 to 5; one that is no number is none.
-double rating(QByteArrayView text)
+// A real number (beats per minute); one that is no number, or a negative one, is none.
+double real(QByteArrayView text)
 {
     text = PlistText::trimmed(text);
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return 0;
-    return std::clamp(value, 0.0, 5.0);
+    return std::max(value, 0.0);
+}
+
+// A rating from 0 to 5; one that is no number is none.
+double rating(QByteArrayView text)
+{
+    return std::min(real(text), 5.0);
+}
+
+// The media types Rhythmbox counts as lossless.
+bool isLosslessKind(QByteArrayView mediaType)
+{
+    for (const char* kind : {"audio/x-flac", "audio/x-alac", "audio/x-shorten", "audio/x-wavpack"})
+        if (PlistText::trimmed(mediaType) == kind)
+            return true;
+    return false;
 }
 
 using Text = RhythmboxSong::Text;
-constexpr int kTexts = int(Text::Comment) + 1;
+constexpr int kTexts = int(Text::ComposerSortName) + 1;
 
 // The fields of an entry the songs keep, by element name; the entry's kind is
 // its attribute, never an element of it.
@@ -398,6 +413,7 @@ struct Field
     QByteArrayView name;
     Text text = Text::None;
     RhythmboxSong::Number number = nullptr;
+    RhythmboxSong::Real real = nullptr;
 };
 
 const Field* fieldNamed(QByteArrayView name)
@@ -411,6 +427,9 @@ const Field* fieldNamed(QByteArrayView name)
         {"album-artist", Text::AlbumArtist},
         {"location", Text::Location},
         {"comment", Text::Comment},
+        {"mb-artistsortname", Text::ArtistSortName},
+        {"album-sortname", Text::AlbumSortName},
+        {"composer-sortname", Text::ComposerSortName},
         {"duration", Text::None, &RhythmboxSong::duration},
         {"track-number", Text::None, &RhythmboxSong::trackNumber},
         {"disc-number", Text::None, &RhythmboxSong::discNumber},
@@ -422,7 +441,8 @@ const Field* fieldNamed(QByteArrayView name)
         {"last-played", Text::None, &RhythmboxSong::lastPlayed},
         {"mtime", Text::None, &RhythmboxSong::mtime},
         {"date", Text::None, &RhythmboxSong::date},
-        {"rating"},
+        {"rating", Text::None, nullptr, &RhythmboxSong::rating},
+        {"beats-per-minute", Text::None, nullptr, &RhythmboxSong::bpm},
     };
     for (const Field& field : fields)
         if (field.name == name)
@@ -468,28 +488,33 @@ void readField(Scanner& scanner, RhythmboxSong& song, EntryTexts& texts)
         texts.set(field->text, text);
     else if (field->number)
         song.*field->number = number(text);
-    else
+    else if (field->real == &RhythmboxSong::rating)
         song.rating = rating(text);
+    else
+        song.*field->real = real(text);
 }
 
 // The song's records: the one the sheet shows, with only the keys the
 // library's tracks have, and the rest of its texts beside it. Rhythmbox writes
-// "Unknown" for a tag a file lacks; it is no name to print.
+// "Unknown" for an artist, album, genre or composer a file lacks, and shows
+// and sorts the song by it: so does the sheet.
 void makeRecords(RhythmboxSong& song, const EntryTexts& texts, NumberTexts& numbers,
                  TrackRecord::Builder& shown, TrackRecord::Builder& rest)
 {
     static const TrackRecord::Key album(u"Album"), artist(u"Artist"), composer(u"Composer"), genre(u"Genre"),
         location(u"Location"), name(u"Name"), totalTime(u"Total Time"), trackId(u"Track ID"),
-        trackNumber(u"Track Number"), discNumber(u"Disc Number"), year(u"Year"), albumArtist(u"Album Artist"),
-        comment(u"Comments");
+        trackNumber(u"Track Number"), discNumber(u"Disc Number"), year(u"Year");
+    // The rest's keys in key order, as a record is built.
+    static const std::pair<TrackRecord::Key, Text> besides[] = {
+        {TrackRecord::Key(u"Album Artist"), Text::AlbumArtist},
+        {TrackRecord::Key(u"Comments"), Text::Comment},
+        {TrackRecord::Key(u"Sort Album"), Text::AlbumSortName},
+        {TrackRecord::Key(u"Sort Artist"), Text::ArtistSortName},
+        {TrackRecord::Key(u"Sort Composer"), Text::ComposerSortName},
+    };
     const auto put = [&](const TrackRecord::Key& key, Text field) {
-        const QStringView text = texts[field];
-        if (text.isEmpty())
-            return;
-        if (text != QLatin1String("Unknown"))
+        if (const QStringView text = texts[field]; !text.isEmpty())
             shown.add(key, text);
-        else
-            rest.add(key, text);
     };
     put(album, Text::Album);
     put(artist, Text::Artist);
@@ -511,10 +536,9 @@ void makeRecords(RhythmboxSong& song, const EntryTexts& texts, NumberTexts& numb
         if (date.isValid())
             shown.add(year, QStringView(numbers.number(date.year())));
     }
-    if (!texts[Text::AlbumArtist].isEmpty())
-        rest.add(albumArtist, texts[Text::AlbumArtist]);
-    if (!texts[Text::Comment].isEmpty())
-        rest.add(comment, texts[Text::Comment]);
+    for (const auto& [key, field] : besides)
+        if (!texts[field].isEmpty())
+            rest.add(key, texts[field]);
     song.record = shown.take();
     song.rest = rest.take();
     if (song.rest.isEmpty())
@@ -559,12 +583,16 @@ bool RhythmboxDatabase::read(const QString& path, QHash<qint64, TrackRecord>& tr
             song.podcast = podcast;
             texts.clear();
             bool hidden = false;
+            bool losslessKind = false;
             while (scanner.nextChild()) {
                 if (scanner.name() == "hidden")
                     hidden = number(scanner.text()) != 0;
+                else if (scanner.name() == "media-type")
+                    losslessKind = isLosslessKind(scanner.text());
                 else
                     readField(scanner, song, texts);
             }
+            song.lossless = losslessKind && song.bitrate == 0;
             // Rhythmbox hides a song whose file has left its folder: only its
             // "Missing Files" lists it, never the library or a playlist.
             if (!hidden) {

@@ -1,6 +1,7 @@
 #include "import/RhythmboxLibrary.h"
 
 #include "import/RhythmboxDatabase.h"
+#include "platform/Log.h"
 #include "platform/MappedFile.h"
 #include "platform/PropertyList.h"
 
@@ -108,13 +109,21 @@ void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& libr
         if (type == u"automatic") {
             const RhythmboxQuery query = RhythmboxQuery::read(reader, attributes);
             MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
+            playlist.unreadable = query.unreadable();
             const qint64 cost = qint64(query.criteriaCount()) * qint64(database.songs.size());
-            budget = cost <= budget ? budget - cost : -1; // once spent, every later one matches nothing
-            if (budget >= 0) {
+            budget = cost <= budget ? budget - cost : -1; // once spent, every later one is not evaluated
+            if (budget < 0 && playlist.unreadable.isEmpty())
+                playlist.unreadable =
+                    QStringLiteral("the automatic playlists before it used up the tests one reading allows");
+            if (playlist.unreadable.isEmpty()) {
                 std::optional<std::vector<qint64>> ids = query.matches(database.songs, now, stop);
                 if (!ids)
                     return;
                 playlist.trackIds = std::move(*ids);
+            } else {
+                SW_LOG() << QStringLiteral(
+                                "Rhythmbox's automatic playlist \"%1\" is listed as unreadable: %2")
+                                .arg(name, playlist.unreadable);
             }
             library.playlists.push_back(std::move(playlist));
         } else if (type == u"static" || type == u"queue") {

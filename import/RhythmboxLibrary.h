@@ -8,10 +8,12 @@
 // The library comes as the music library sheet shows one: a master playlist
 // "Library" with every song, "Podcasts" with the podcast episodes when there
 // are any, then the play queue (as the party-shuffle kind), the automatic
-// playlists (as smart ones, their criteria evaluated here) and the static
-// ones. Track records hold "Track ID", "Name", "Artist", "Album", "Composer",
-// "Genre", "Year", "Total Time", "Track Number" and "Location", each when the
-// song has it.
+// playlists (as smart ones, their criteria evaluated here as Rhythmbox
+// evaluates them; one whose criteria are not read is listed as unreadable,
+// and the log names what was not read) and the static ones. Track records
+// hold "Track ID", "Name", "Artist", "Album", "Composer", "Genre", "Year",
+// "Total Time", "Track Number", "Disc Number" and "Location", each when the
+// song has it ("Unknown" where Rhythmbox wrote so for a tag a file lacks).
 
 #include "import/MusicLibrary.h"
 

@@ -1,32 +1,35 @@
 #include "import/RhythmboxQuery.h"
 
-#include "import/TrackOrder.h"
+#include "import/CollatedTexts.h"
+#include "import/RhythmboxOrder.h"
 
 #include <QDate>
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <functional>
+#include <charconv>
 #include <limits>
 #include <optional>
-#include <tuple>
 
 namespace sw {
 
 namespace {
 
 using Criterion = RhythmboxQuery::Criterion;
+using Field = Criterion::Field;
+using Text = RhythmboxSong::Text;
 
-// Deeper nesting than any playlist editor makes: the rest is read as unknown.
+// Deeper nesting than any playlist editor makes.
 constexpr int kMaxDepth = 16;
 constexpr qint64 kGDateToJulianDay = 1721425;
 
-Criterion::Op opNamed(QStringView name)
+std::optional<Criterion::Op> opNamed(QStringView name)
 {
     static const std::pair<const char16_t*, Criterion::Op> ops[] = {
         {u"subquery", Criterion::Subquery},
         {u"disjunction", Criterion::Disjunction},
         {u"equals", Criterion::Equals},
+        {u"not-equal", Criterion::NotEqual},
         {u"like", Criterion::Like},
         {u"not-like", Criterion::NotLike},
         {u"prefix", Criterion::Prefix},
@@ -39,127 +42,318 @@ Criterion::Op opNamed(QStringView name)
     for (const auto& [text, op] : ops)
         if (name == QStringView(text))
             return op;
-    return Criterion::Unknown;
+    return std::nullopt;
 }
 
-// The year of a GDate day number; 0 for none or one outside GDate's days.
-int yearOfDay(double day)
+// A whole number as Rhythmbox reads it (g_ascii_strtoull): space, a sign and
+// the digits up to the first that is none; a minus wraps, too many digits
+// give the largest; no digits give 0.
+quint64 wholeIn(QStringView text)
 {
-    if (!(day >= 1 && day <= double(RhythmboxSong::kMaxDay)))
-        return 0;
-    const QDate date = QDate::fromJulianDay(qint64(day) + kGDateToJulianDay);
-    return date.isValid() ? date.year() : 0;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    quint64 value = 0;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80; ++i) {
+        const quint64 digit = text[i].unicode() - u'0';
+        if (value > (std::numeric_limits<quint64>::max() - digit) / 10)
+            return std::numeric_limits<quint64>::max();
+        value = value * 10 + digit;
+    }
+    return negative ? quint64(0) - value : value;
 }
 
-// Names the song field the criterion tests and parses its value once.
-void resolve(Criterion& c, QStringView prop)
+// A real number as Rhythmbox reads it (g_ascii_strtod): the longest number
+// the text starts with, after space and a plus; 0 for none.
+double fractionIn(QStringView text)
 {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char* from = bytes.constData() + (bytes.startsWith('+') ? 1 : 0);
+    double value = 0;
+    std::from_chars(from, bytes.constData() + bytes.size(), value);
+    return value;
+}
+
+// The first and last day (GDate day numbers) of the year of a day, as
+// Rhythmbox turns a year criterion into a range; 0 and 0 for day 0.
+std::pair<quint64, quint64> yearOfDay(quint64 day)
+{
+    // GDate takes the day in 32 bits.
+    const quint32 gdate = quint32(day);
+    if (day == 0 || gdate == 0)
+        return {0, 0};
+    const int year = QDate::fromJulianDay(qint64(gdate) + kGDateToJulianDay).year();
+    const auto first = [](int of) { return quint64(QDate(of, 1, 1).toJulianDay() - kGDateToJulianDay); };
+    return {first(year), first(year + 1) - 1};
+}
+
+// Rhythmbox's folded form of a text (rb_search_fold): decomposed, marks and
+// punctuation dropped, letters in lower case, everything else kept. Written
+// into `out`, whose room is kept from song to song.
+void fold(QStringView text, QString& out)
+{
+    out.resize(0);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString decomposed = ascii ? QString() : text.toString().normalized(QString::NormalizationForm_D);
+    const QStringView source = ascii ? text : QStringView(decomposed);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        char32_t c = source[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < source.size() && source[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(source[i].unicode(), source[i + 1].unicode());
+            ++i;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Punctuation_Connector:
+        case QChar::Punctuation_Dash:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+        case QChar::Punctuation_Other:
+            break;
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+            c = QChar::toLower(c);
+            [[fallthrough]];
+        default:
+            if (QChar::requiresSurrogates(c)) {
+                out.append(QChar(QChar::highSurrogate(c)));
+                out.append(QChar(QChar::lowSurrogate(c)));
+            } else {
+                out.append(QChar(char16_t(c)));
+            }
+        }
+    }
+}
+
+// The texts Rhythmbox keeps a folded form of, and of those the ones whose
+// criteria's values it folds too (not the album artist's: its criteria
+// compare the folded name with the value as typed).
+bool hasFoldedForm(Text text)
+{
+    return text == Text::Title || text == Text::Artist || text == Text::Album || text == Text::Genre ||
+           text == Text::Composer || text == Text::AlbumArtist;
+}
+
+bool foldsValue(Text text)
+{
+    return hasFoldedForm(text) && text != Text::AlbumArtist;
+}
+
+// Reading one playlist's criteria: the criteria it may still have (below 0:
+// too many) and why it cannot be read, the first reason found.
+struct Reading
+{
+    int budget = RhythmboxQuery::kMaxCriteria;
+    QString unreadable;
+
+    void refuse(const QString& why)
+    {
+        if (unreadable.isEmpty())
+            unreadable = why;
+    }
+};
+
+// A name from the file as a reason quotes it: its first 40 characters.
+QString quoted(QStringView name)
+{
+    constexpr qsizetype kMost = 40;
+    return name.size() <= kMost ? name.toString() : name.first(kMost).toString() + QChar(0x2026);
+}
+
+// Names the song field the criterion tests and takes its value as Rhythmbox
+// does; refuses what Rhythmbox could not read (it would stop on it).
+void resolve(Criterion& c, QStringView name, QStringView prop, const QString& text, Reading& reading)
+{
+    const auto cannotCompare = [&] {
+        reading.refuse(QStringLiteral("Rhythmbox cannot compare \"%1\" by <%2>").arg(quoted(prop), name));
+    };
     const bool folded = prop.endsWith(u"-folded");
-    // One suffix: Rhythmbox knows no doubly folded property.
-    c.text = RhythmboxSong::textNamed(folded ? prop.chopped(7) : prop);
-    if (c.text != RhythmboxSong::Text::None) {
+    const Text named = RhythmboxSong::textNamed(folded ? prop.chopped(7) : prop);
+    if (named == Text::Type && !folded) {
+        c.field = Field::Type;
+        c.value = text;
+        if (c.op != Criterion::Equals && c.op != Criterion::NotEqual && c.op != Criterion::Like &&
+            c.op != Criterion::NotLike)
+            cannotCompare();
+    } else if (named != Text::None && named != Text::Type && (!folded || hasFoldedForm(named))) {
+        c.field = Field::Text;
+        c.text = named;
         c.folded = folded;
-        return;
-    }
-    if (folded)
-        return;
-    c.rating = prop == u"rating";
-    c.number = c.rating ? nullptr : RhythmboxSong::numberNamed(prop);
-    c.numberValue = QStringView(c.value).trimmed().toDouble(&c.numberOk);
-    // The year forms: the song's year against the year of the day given.
-    c.year = prop == u"date" &&
-             (c.op == Criterion::Equals || c.op == Criterion::Greater || c.op == Criterion::Less);
-    if (c.year && c.numberOk) {
-        // A day beyond GDate's is no year to compare with (day 0 is "none").
-        c.numberOk = c.numberValue >= 0 && c.numberValue <= double(RhythmboxSong::kMaxDay);
-        c.numberValue = c.numberOk ? yearOfDay(c.numberValue) : 0;
+        if (folded && foldsValue(named))
+            fold(text, c.value);
+        else
+            c.value = text;
+        if (c.op == Criterion::Within || c.op == Criterion::NotWithin)
+            cannotCompare();
+    } else if (const RhythmboxSong::Number number = folded ? nullptr : RhythmboxSong::numberNamed(prop)) {
+        c.number = number;
+        c.whole = wholeIn(text);
+        // Rhythmbox reads these four on the day as their year forms.
+        const bool year = prop == u"date" && (c.op == Criterion::Equals || c.op == Criterion::NotEqual ||
+                                              c.op == Criterion::Greater || c.op == Criterion::Less);
+        c.field = year ? Field::Year : Field::Number;
+        if (year)
+            std::tie(c.firstDay, c.lastDay) = yearOfDay(c.whole);
+        if (c.op == Criterion::Prefix || c.op == Criterion::Suffix)
+            cannotCompare();
+    } else if (const RhythmboxSong::Real real = folded ? nullptr : RhythmboxSong::realNamed(prop)) {
+        c.field = Field::Real;
+        c.real = real;
+        c.fraction = fractionIn(text);
+        if (c.op == Criterion::Prefix || c.op == Criterion::Suffix || c.op == Criterion::Within ||
+            c.op == Criterion::NotWithin)
+            cannotCompare();
+    } else {
+        reading.refuse(QStringLiteral("Rhythmbox knows no property \"%1\"").arg(quoted(prop)));
     }
 }
 
-// The criteria of the <conjunction> the reader is on, to its end; `budget`
-// counts down the criteria a playlist may still have (below 0: too many).
-std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth, int& budget)
+// The criteria of the <conjunction> the reader is on, to its end.
+std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth, Reading& reading)
 {
     std::vector<Criterion> criteria;
     while (reader.readNextStartElement()) {
-        if (--budget < 0) {
+        if (--reading.budget < 0 || !reading.unreadable.isEmpty()) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QString name = reader.name().toString();
+        const std::optional<Criterion::Op> op = opNamed(name);
+        if (!op) {
+            reading.refuse(QStringLiteral("Rhythmbox knows no criterion <%1>").arg(quoted(name)));
             reader.skipCurrentElement();
             continue;
         }
         Criterion criterion;
-        criterion.op = opNamed(reader.name());
-        const QString prop = reader.attributes().value(QLatin1String("prop")).toString();
+        criterion.op = *op;
         if (criterion.op == Criterion::Subquery) {
-            while (reader.readNextStartElement()) {
-                if (reader.name() == u"conjunction" && depth < kMaxDepth && criterion.subquery.empty())
-                    criterion.subquery = readConjunction(reader, depth + 1, budget);
-                else
+            // Rhythmbox reads the subquery's first element, which must be a conjunction.
+            const bool child = reader.readNextStartElement();
+            const bool conjunction = child && reader.name() == u"conjunction";
+            if (conjunction && depth < kMaxDepth) {
+                criterion.subquery = readConjunction(reader, depth + 1, reading);
+            } else {
+                reading.refuse(conjunction
+                                   ? QStringLiteral("subqueries nest more than %1 deep").arg(kMaxDepth)
+                                   : QStringLiteral("a <subquery> holds no <conjunction>"));
+                if (child)
                     reader.skipCurrentElement();
             }
-            if (criterion.subquery.empty())
-                criterion.op = Criterion::Unknown;
+            while (child && reader.readNextStartElement())
+                reader.skipCurrentElement();
+        } else if (criterion.op == Criterion::Disjunction) {
+            reader.skipCurrentElement();
         } else {
-            criterion.value = reader.readElementText(QXmlStreamReader::SkipChildElements);
-            resolve(criterion, prop);
+            const QString prop = reader.attributes().value(QLatin1String("prop")).toString();
+            const QString value = reader.readElementText(QXmlStreamReader::SkipChildElements);
+            resolve(criterion, name, prop, value, reading);
         }
         criteria.push_back(std::move(criterion));
     }
     return criteria;
 }
 
-bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, qint64 now);
-
-bool matchesOne(const Criterion& c, const RhythmboxSong& song, qint64 now)
+// A number against a criterion's value: equals, not-equal, greater (at
+// least) and less (at most); like and not-like Rhythmbox tests on a number as
+// equals.
+template <class Number> bool compares(Criterion::Op op, Number number, Number value)
 {
-    if (c.op == Criterion::Subquery)
-        return matchesAll(c.subquery, song, now);
-    if (c.text != RhythmboxSong::Text::None) {
-        const QStringView text = song.text(c.text);
-        switch (c.op) {
-        case Criterion::Equals:
-            return c.folded ? text.compare(c.value, Qt::CaseInsensitive) == 0 : text == c.value;
-        case Criterion::Like:
-            return text.contains(c.value, Qt::CaseInsensitive);
-        case Criterion::NotLike:
-            return !text.contains(c.value, Qt::CaseInsensitive);
-        case Criterion::Prefix:
-            return text.startsWith(c.value, Qt::CaseInsensitive);
-        case Criterion::Suffix:
-            return text.endsWith(c.value, Qt::CaseInsensitive);
-        default:
-            return false;
-        }
-    }
-    if (!c.numberOk || !(c.number || c.rating))
-        return false;
-    const double number = c.rating ? song.rating : double(song.*c.number);
-    const double value = c.numberValue;
-    if (c.year) {
-        const int year = yearOfDay(number);
-        if (year == 0)
-            return false;
-        return c.op == Criterion::Equals    ? year == value
-               : c.op == Criterion::Greater ? year >= value
-                                            : year <= value;
-    }
-    switch (c.op) {
-    case Criterion::Equals:
-        return number == value;
+    switch (op) {
+    case Criterion::NotEqual:
+        return number != value;
     case Criterion::Greater:
         return number >= value;
     case Criterion::Less:
         return number <= value;
-    case Criterion::Within:
-        return number >= double(now) - value;
-    case Criterion::NotWithin:
-        return number < double(now) - value;
     default:
-        return false;
+        return number == value;
     }
 }
 
+// One evaluation's state: the time criteria count back from and the room a
+// folded text is written into.
+struct Matching
+{
+    quint64 now = 0;
+    QString folded;
+};
+
+bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, Matching& matching);
+
+bool matchesOne(const Criterion& c, const RhythmboxSong& song, Matching& matching)
+{
+    if (c.op == Criterion::Subquery)
+        return matchesAll(c.subquery, song, matching);
+    switch (c.field) {
+    case Field::Type: {
+        const bool same = song.text(Text::Type) == c.value;
+        return c.op == Criterion::NotEqual ? !same : same;
+    }
+    case Field::Text: {
+        QStringView text = song.text(c.text);
+        if (c.folded) {
+            fold(text, matching.folded);
+            text = matching.folded;
+        }
+        switch (c.op) {
+        case Criterion::Equals:
+            return text == c.value;
+        case Criterion::NotEqual:
+            return text != c.value;
+        case Criterion::Like:
+            return text.contains(c.value);
+        case Criterion::NotLike:
+            return !text.contains(c.value);
+        case Criterion::Prefix:
+            return text.startsWith(c.value);
+        case Criterion::Suffix:
+            return text.endsWith(c.value);
+        case Criterion::Greater:
+            return compareCodePoints(text, c.value) >= 0;
+        case Criterion::Less:
+            return compareCodePoints(text, c.value) <= 0;
+        default:
+            return false;
+        }
+    }
+    case Field::Year: {
+        const quint64 day = quint64(song.date);
+        switch (c.op) {
+        case Criterion::Equals:
+            return day >= c.firstDay && day <= c.lastDay;
+        case Criterion::NotEqual:
+            // Year 0 (the value 0) has no first day before it: every song is outside.
+            return day <= c.firstDay - 1 || day >= c.lastDay + 1;
+        case Criterion::Greater:
+            return day >= c.firstDay;
+        default:
+            return day <= c.lastDay;
+        }
+    }
+    case Field::Number: {
+        const quint64 number = quint64(song.*c.number);
+        if (c.op == Criterion::Within || c.op == Criterion::NotWithin)
+            return (number >= matching.now - c.whole) == (c.op == Criterion::Within);
+        return compares(c.op, number, c.whole);
+    }
+    case Field::Real:
+        return compares(c.op, song.*c.real, c.fraction);
+    }
+    return false;
+}
+
 // Alternatives split by <disjunction/>: one whose criteria all match is enough.
-bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, qint64 now)
+bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, Matching& matching)
 {
     bool alternative = true;
     for (const Criterion& c : criteria) {
@@ -167,74 +361,11 @@ bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& son
             if (alternative)
                 return true;
             alternative = true;
-        } else if (alternative && !matchesOne(c, song, now)) {
+        } else if (alternative && !matchesOne(c, song, matching)) {
             alternative = false;
         }
     }
     return alternative;
-}
-
-// A sort key Rhythmbox keeps whose column shows a text: the song's text and
-// the record key the sheets sort that column by.
-struct TextSort
-{
-    RhythmboxSong::Text text = RhythmboxSong::Text::None;
-    QString recordKey;
-};
-
-std::optional<TextSort> textSort(const QString& key)
-{
-    using Text = RhythmboxSong::Text;
-    static const std::tuple<const char16_t*, Text, const char16_t*> keys[] = {
-        {u"Title", Text::Title, u"Name"},           {u"Artist", Text::Artist, u"Artist"},
-        {u"Album", Text::Album, u"Album"},          {u"Genre", Text::Genre, u"Genre"},
-        {u"Composer", Text::Composer, u"Composer"},
-    };
-    for (const auto& [sortKey, text, recordKey] : keys)
-        if (key == QStringView(sortKey))
-            return TextSort{text, QString::fromUtf16(recordKey)};
-    return std::nullopt;
-}
-
-// The texts the sheets sort a song by, as Rhythmbox keeps them ("Unknown"
-// included: Rhythmbox sorts it where the collation puts it).
-TrackOrder::Track orderedTrack(const RhythmboxSong& song, RhythmboxSong::Text sorted)
-{
-    using Text = RhythmboxSong::Text;
-    return {song.text(sorted).toString(), song.text(Text::Album).toString(), song.discNumber,
-            song.trackNumber, song.text(Text::Title).toString()};
-}
-
-// The entry view's other column names Rhythmbox keeps as sort keys.
-std::optional<std::function<bool(const RhythmboxSong&, const RhythmboxSong&)>> sorter(const QString& key)
-{
-    const auto byNumber = [](qint64 RhythmboxSong::*field) {
-        return [field](const RhythmboxSong& a, const RhythmboxSong& b) { return a.*field < b.*field; };
-    };
-    if (key == QLatin1String("Location"))
-        return [](const RhythmboxSong& a, const RhythmboxSong& b) {
-            return a.text(RhythmboxSong::Text::Location)
-                       .compare(b.text(RhythmboxSong::Text::Location), Qt::CaseInsensitive) < 0;
-        };
-    if (key == QLatin1String("Duration") || key == QLatin1String("Time"))
-        return byNumber(&RhythmboxSong::duration);
-    if (key == QLatin1String("Track"))
-        return byNumber(&RhythmboxSong::trackNumber);
-    if (key == QLatin1String("PlayCount"))
-        return byNumber(&RhythmboxSong::playCount);
-    if (key == QLatin1String("LastPlayed"))
-        return byNumber(&RhythmboxSong::lastPlayed);
-    if (key == QLatin1String("FirstSeen"))
-        return byNumber(&RhythmboxSong::firstSeen);
-    if (key == QLatin1String("LastSeen"))
-        return byNumber(&RhythmboxSong::lastSeen);
-    if (key == QLatin1String("Year"))
-        return byNumber(&RhythmboxSong::date);
-    if (key == QLatin1String("Quality"))
-        return byNumber(&RhythmboxSong::bitrate);
-    if (key == QLatin1String("Rating"))
-        return [](const RhythmboxSong& a, const RhythmboxSong& b) { return a.rating < b.rating; };
-    return std::nullopt;
 }
 
 } // namespace
@@ -251,6 +382,9 @@ RhythmboxSong::Text RhythmboxSong::textNamed(QStringView name)
         {u"album-artist", Text::AlbumArtist},
         {u"location", Text::Location},
         {u"comment", Text::Comment},
+        {u"mb-artistsortname", Text::ArtistSortName},
+        {u"album-sortname", Text::AlbumSortName},
+        {u"composer-sortname", Text::ComposerSortName},
     };
     for (const auto& [text, field] : texts)
         if (name == QStringView(text))
@@ -262,9 +396,12 @@ QStringView RhythmboxSong::text(Text field) const
 {
     // The record's keys, and the rest's for what the record leaves out.
     static const TrackRecord::Key keys[] = {
-        TrackRecord::Key(u"Name"),     TrackRecord::Key(u"Artist"),   TrackRecord::Key(u"Album"),
-        TrackRecord::Key(u"Genre"),    TrackRecord::Key(u"Composer"), TrackRecord::Key(u"Album Artist"),
-        TrackRecord::Key(u"Location"), TrackRecord::Key(u"Comments"),
+        TrackRecord::Key(u"Name"),          TrackRecord::Key(u"Artist"),
+        TrackRecord::Key(u"Album"),         TrackRecord::Key(u"Genre"),
+        TrackRecord::Key(u"Composer"),      TrackRecord::Key(u"Album Artist"),
+        TrackRecord::Key(u"Location"),      TrackRecord::Key(u"Comments"),
+        TrackRecord::Key(u"Sort Artist"),   TrackRecord::Key(u"Sort Album"),
+        TrackRecord::Key(u"Sort Composer"),
     };
     if (field == Text::None)
         return {};
@@ -296,6 +433,15 @@ RhythmboxSong::Number RhythmboxSong::numberNamed(QStringView name)
     return nullptr;
 }
 
+RhythmboxSong::Real RhythmboxSong::realNamed(QStringView name)
+{
+    if (name == u"rating")
+        return &RhythmboxSong::rating;
+    if (name == u"beats-per-minute")
+        return &RhythmboxSong::bpm;
+    return nullptr;
+}
+
 RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist)
 {
     RhythmboxQuery query;
@@ -321,21 +467,23 @@ RhythmboxQuery RhythmboxQuery::read(QXmlStreamReader& reader, const QXmlStreamAt
         query.m_limited = &RhythmboxSong::duration;
         query.m_limitMost = seconds;
     }
-    bool read = false;
-    int budget = kMaxCriteria;
-    while (reader.readNextStartElement()) {
-        if (reader.name() == u"conjunction" && !read) {
-            query.m_criteria = readConjunction(reader, 0, budget);
-            read = true;
-        } else {
-            reader.skipCurrentElement();
-        }
-    }
-    // No criteria at all, or too many: nothing is known to match.
-    if (!read || budget < 0)
-        query.m_criteria.assign(1, Criterion{});
+    // Rhythmbox reads the playlist's first element as its criteria.
+    Reading reading;
+    const bool child = reader.readNextStartElement();
+    if (child && reader.name() == u"conjunction")
+        query.m_criteria = readConjunction(reader, 0, reading);
     else
-        query.m_criteriaCount = std::max(kMaxCriteria - budget, 1);
+        reading.refuse(QStringLiteral("the playlist holds no <conjunction>"));
+    if (child && !reader.isEndElement())
+        reader.skipCurrentElement();
+    while (child && reader.readNextStartElement())
+        reader.skipCurrentElement();
+    if (reading.budget < 0)
+        reading.refuse(QStringLiteral("it has more than %1 criteria").arg(kMaxCriteria));
+    query.m_unreadable = reading.unreadable;
+    if (!query.m_unreadable.isEmpty())
+        query.m_criteria.clear();
+    query.m_criteriaCount = std::max(kMaxCriteria - std::max(reading.budget, 0), 1);
     return query;
 }
 
@@ -343,47 +491,19 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
                                                            const QDateTime& now,
                                                            const std::function<bool()>& stop) const
 {
+    if (!m_unreadable.isEmpty())
+        return std::vector<qint64>();
     // Stop is asked every so many songs: a criterion costs little, the question not nothing.
     constexpr std::size_t kSongsBetweenStops = 64;
-    const qint64 seconds = now.toSecsSinceEpoch();
+    Matching matching{quint64(now.toSecsSinceEpoch()), QString()};
     std::vector<const RhythmboxSong*> found;
     for (std::size_t i = 0; i < songs.size(); ++i) {
         if (i % kSongsBetweenStops == 0 && stop && stop())
             return std::nullopt;
-        if (matchesAll(m_criteria, songs[i], seconds))
+        if (matchesAll(m_criteria, songs[i], matching))
             found.push_back(&songs[i]);
     }
-    if (const std::optional<TextSort> by = textSort(m_sortKey)) {
-        TrackOrder order(by->recordKey);
-        for (const RhythmboxSong* song : found)
-            order.add(orderedTrack(*song, by->text));
-        const std::vector<int> places =
-            order.places([&found](std::size_t k) { return found[k]->text(RhythmboxSong::Text::Location); });
-        std::vector<std::pair<int, const RhythmboxSong*>> ranked;
-        ranked.reserve(found.size());
-        for (std::size_t k = 0; k < found.size(); ++k)
-            ranked.emplace_back(places[k], found[k]);
-        // The direction turns the whole order round, ties included.
-        std::stable_sort(ranked.begin(), ranked.end(), [this](const auto& a, const auto& b) {
-            return m_descending ? b.first < a.first : a.first < b.first;
-        });
-        for (std::size_t k = 0; k < found.size(); ++k)
-            found[k] = ranked[k].second;
-    } else if (const auto less = sorter(m_sortKey)) {
-        // Songs equal by the key go by location, as Rhythmbox orders them, and
-        // the direction turns both round: the order the file lists songs in
-        // changes from save to save and must not show.
-        const auto before = [&](const RhythmboxSong& a, const RhythmboxSong& b) {
-            if ((*less)(a, b))
-                return true;
-            if ((*less)(b, a))
-                return false;
-            return a.text(RhythmboxSong::Text::Location) < b.text(RhythmboxSong::Text::Location);
-        };
-        std::stable_sort(found.begin(), found.end(), [&](const RhythmboxSong* a, const RhythmboxSong* b) {
-            return m_descending ? before(*b, *a) : before(*a, *b);
-        });
-    }
+    RhythmboxOrder::sort(found, m_sortKey, m_descending);
     // Songs in the playlist's order, each taken while the total with it fits,
     // as Rhythmbox asks of each song it is handed: a song that does not fit is
     // passed over and a later one that does is taken. Rhythmbox is handed the

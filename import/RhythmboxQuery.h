@@ -1,12 +1,14 @@
 #pragma once
 // The criteria of one of Rhythmbox's automatic playlists, as its
-// "playlists.xml" keeps them: a <conjunction> of criteria (equals, like,
-// not-like, prefix, suffix, greater, less, current-time-within,
-// current-time-not-within, each on one property; the year forms on "date"),
-// split into alternatives by <disjunction/>, with <subquery> for nesting; the
-// playlist's sort key, direction and limits on its attributes. A criterion or
-// property this reader does not know matches nothing, so an automatic
-// playlist never lists a song it would not.
+// "playlists.xml" keeps them and its automatic-playlist editor writes them: a
+// <conjunction> of criteria (equals, not-equal, like, not-like, prefix,
+// suffix, greater, less, current-time-within, current-time-not-within, each on
+// one property; those four first on "date" compare years), split into
+// alternatives by <disjunction/>, with <subquery> for nesting; the playlist's
+// sort key, direction and limits on its attributes. Each is matched as
+// Rhythmbox 3.4 matches it. A criterion Rhythmbox could not read either (an
+// unknown element or property, a comparison its property has not) makes the
+// playlist unreadable: it lists nothing and says why.
 
 #include "import/TrackRecord.h"
 
@@ -37,17 +39,22 @@ struct RhythmboxSong
         Composer,
         AlbumArtist,
         Location,
-        Comment
+        Comment,
+        ArtistSortName,
+        AlbumSortName,
+        ComposerSortName
     };
 
     qint64 id = 0;
     bool podcast = false;
     // The song as the music sheets show it, which holds its texts...
     TrackRecord record;
-    // ...but for those the sheets leave out: a text Rhythmbox writes as
-    // "Unknown", the album artist and the comment.
+    // ...but for those the sheets leave out: the album artist, the comment and
+    // the names it sorts by.
     TrackRecord rest;
-    double rating = 0;
+    double rating = 0, bpm = 0;
+    // A lossless kind (FLAC and the like) without a bit rate: above every bit rate.
+    bool lossless = false;
     qint64 duration = 0; // seconds
     qint64 trackNumber = 0, discNumber = 0, playCount = 0, bitrate = 0, fileSize = 0;
     qint64 firstSeen = 0, lastSeen = 0, lastPlayed = 0, mtime = 0; // seconds since 1970
@@ -62,25 +69,30 @@ struct RhythmboxSong
     // The fields by the names Rhythmbox gives them, in its database's elements
     // and its criteria's properties alike; None or null for other names.
     using Number = qint64 RhythmboxSong::*;
+    using Real = double RhythmboxSong::*;
     static Text textNamed(QStringView name);
     static Number numberNamed(QStringView name);
+    static Real realNamed(QStringView name);
 };
 
 class RhythmboxQuery
 {
 public:
     // More criteria than any playlist editor makes (subqueries' included): a
-    // playlist with more matches nothing rather than run for minutes.
+    // playlist with more is unreadable rather than run for minutes.
     static constexpr int kMaxCriteria = 256;
 
     // Criteria read, subqueries' included: what testing one song costs.
     int criteriaCount() const { return m_criteriaCount; }
+    // Why the playlist cannot be read (the element or property Rhythmbox would
+    // not know either); empty when it can.
+    const QString& unreadable() const { return m_unreadable; }
 
     // Reads the <playlist> element the reader is on, to its end.
     static RhythmboxQuery read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist);
 
-    // The ids of the matching songs, sorted and limited as the playlist asks;
-    // none when `stop` answered true on the way.
+    // The ids of the matching songs, sorted and limited as the playlist asks
+    // (none when it is unreadable); none when `stop` answered true on the way.
     std::optional<std::vector<qint64>> matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now,
                                                const std::function<bool()>& stop = {}) const;
 
@@ -88,10 +100,10 @@ public:
     struct Criterion
     {
         enum Op {
-            Unknown,
             Subquery,
             Disjunction,
             Equals,
+            NotEqual,
             Like,
             NotLike,
             Prefix,
@@ -101,24 +113,28 @@ public:
             Within,
             NotWithin,
         };
-        Op op = Unknown;
-        // The song's field it tests: a text (compared ignoring case when the
-        // property is a "-folded" one), a number, the rating, or the year of
-        // "date".
+        Op op = Equals;
+        // What it tests of the song: a text (folded when the property is a
+        // "-folded" one), the entry's kind, a whole number, a real one, or the
+        // day against the year of the value's day.
+        enum class Field : quint8 { Text, Type, Number, Real, Year };
+        Field field = Field::Text;
         RhythmboxSong::Text text = RhythmboxSong::Text::None;
         bool folded = false;
         RhythmboxSong::Number number = nullptr;
-        bool rating = false;
-        bool year = false;
-        QString value;
-        double numberValue = 0; // value as a number (a year for the year forms)
-        bool numberOk = false;
+        RhythmboxSong::Real real = nullptr;
+        QString value;        // a text value, folded when Rhythmbox folds it
+        quint64 whole = 0;    // a whole value as Rhythmbox reads it (wrapped as its unsigned long)
+        double fraction = 0;  // a real value
+        quint64 firstDay = 0; // the value's year, from its first day...
+        quint64 lastDay = 0;  // ...to its last
         std::vector<Criterion> subquery;
     };
 
 private:
     std::vector<Criterion> m_criteria;
     int m_criteriaCount = 1;
+    QString m_unreadable;
     QString m_sortKey;
     bool m_descending = false;
     // Rhythmbox keeps one limit: what it counts of each song (the song

@@ -1,7 +1,5 @@
 #include "import/TrackOrder.h"
 
-#include <QCollator>
-
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -31,34 +29,6 @@ qint64 numberIn(QStringView text)
 
 } // namespace
 
-int TrackOrder::Texts::add(const QString& text)
-{
-    if (const auto known = m_ids.constFind(text); known != m_ids.cend())
-        return *known;
-    m_ids.insert(text, int(m_texts.size()));
-    m_texts.push_back(text);
-    return int(m_texts.size()) - 1;
-}
-
-std::vector<int> TrackOrder::Texts::places(const QCollator& collator) const
-{
-    // Case-folded first, as Rhythmbox's sort keys are: the C locale's keys are the bare code points.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_texts.size());
-    for (const QString& text : m_texts)
-        keys.push_back(collator.sortKey(text.toCaseFolded()));
-    std::vector<int> order(m_texts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
-    std::vector<int> place(m_texts.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const bool same = k > 0 && keys[std::size_t(order[k])].compare(keys[std::size_t(order[k - 1])]) == 0;
-        place[std::size_t(order[k])] = same ? place[std::size_t(order[k - 1])] : int(k);
-    }
-    return place;
-}
-
 TrackOrder::Ties TrackOrder::tiesAfter(const QString& key)
 {
     if (key == u"Name")
@@ -80,33 +50,26 @@ void TrackOrder::add(const Track& track)
         entry.album = m_albums.add(track.album);
         entry.disc = track.disc == 0 ? 1 : track.disc;
         entry.number = track.number;
-        entry.title = m_titles.add(track.title);
     }
     m_entries.push_back(entry);
 }
 
 std::vector<int> TrackOrder::places(const std::function<QStringView(std::size_t)>& locationOf) const
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setIgnorePunctuation(true);
     std::vector<Entry> entries = m_entries;
-    const std::vector<int> primary = m_primaries.places(collator);
-    const std::vector<int> albumPlace = m_albums.places(collator);
-    const std::vector<int> titlePlace = m_titles.places(collator);
+    const std::vector<int> primary = m_primaries.places();
+    const std::vector<int> albumPlace = m_albums.places();
     for (Entry& entry : entries) {
         if (!m_byNumber)
             entry.primary = primary[std::size_t(entry.primary)];
-        if (m_ties == Ties::Album) {
+        if (m_ties == Ties::Album)
             entry.album = albumPlace[std::size_t(entry.album)];
-            entry.title = titlePlace[std::size_t(entry.title)];
-        }
     }
     const auto before = [&](std::size_t a, std::size_t b) {
         const Entry& x = entries[a];
         const Entry& y = entries[b];
-        const auto tx = std::tie(x.primary, x.album, x.disc, x.number, x.title);
-        const auto ty = std::tie(y.primary, y.album, y.disc, y.number, y.title);
+        const auto tx = std::tie(x.primary, x.album, x.disc, x.number);
+        const auto ty = std::tie(y.primary, y.album, y.disc, y.number);
         if (tx != ty)
             return tx < ty;
         return locationOf(a).compare(locationOf(b)) < 0;

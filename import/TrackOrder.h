@@ -1,23 +1,21 @@
 #pragma once
-// The order the music sheets sort tracks in by one of their keys, and that an
-// automatic Rhythmbox playlist is cut to its limit in.
+// The order the music sheets sort tracks in by one of their keys.
 //
-// Texts sort in the user's collation (the default locale's, ignoring case and
-// punctuation, as Rhythmbox shows a library), and ties are broken as Rhythmbox
-// breaks them, so one library gives one order whatever order its file holds:
-// by artist, composer or year, then album, disc (1 when none), track number,
-// title and location; by album, the same from the disc on; by title, then
-// location; by any other key, then location. "Total Time" and "Year" sort by
+// Texts sort in the user's collation (CollatedTexts, as Rhythmbox shows a
+// library), and ties are broken as Rhythmbox breaks them, so one library gives
+// one order whatever order its file holds: by artist, composer or year, then
+// album, disc (1 when none), track number and location (never the title); by
+// album, the same from the disc on; by title, then location; by any other key,
+// then location. "Total Time" and "Year" sort by
 // the number their text stands for ("10:00" after "4:05").
 
-#include <QHash>
+#include "import/CollatedTexts.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <functional>
 #include <vector>
-
-class QCollator;
 
 namespace sw {
 
@@ -35,7 +33,6 @@ public:
         QString album;
         qint64 disc = 0; // 0 for none
         qint64 number = 0;
-        QString title;
     };
     bool tiesByAlbum() const { return m_ties == Ties::Album; }
 
@@ -45,19 +42,6 @@ public:
     std::vector<int> places(const std::function<QStringView(std::size_t)>& locationOf) const;
 
 private:
-    // Distinct texts, each collated once however many tracks share it.
-    class Texts
-    {
-    public:
-        int add(const QString& text);
-        // Each text's place in the collation; texts it holds equal share one.
-        std::vector<int> places(const QCollator& collator) const;
-
-    private:
-        QHash<QString, int> m_ids;
-        std::vector<QString> m_texts;
-    };
-
     enum class Ties { Album, Title, Location };
     static Ties tiesAfter(const QString& key);
     struct Entry
@@ -66,12 +50,11 @@ private:
         int album = 0;
         qint64 disc = 1;
         qint64 number = 0;
-        int title = 0;
     };
 
     Ties m_ties;
     bool m_byNumber;
-    Texts m_primaries, m_albums, m_titles;
+    CollatedTexts m_primaries, m_albums;
     std::vector<Entry> m_entries;
 };
 

@@ -191,9 +191,8 @@ void TrackTable::rankTracks()
     ranked.removeIf([this](int list) { return list < 0 || list >= int(m_lists.size()); });
 
     TrackOrder order(m_sortKey);
-    const TrackRecord::Key sortKey(m_sortKey), album(u"Album"), title(u"Name"), disc(u"Disc Number"),
-        discTag(u"DiscNumber"), number(u"Track Number"), numberTag(u"TrackNumber"), location(u"Location"),
-        path(u"Path");
+    const TrackRecord::Key sortKey(m_sortKey), album(u"Album"), disc(u"Disc Number"), discTag(u"DiscNumber"),
+        number(u"Track Number"), numberTag(u"TrackNumber"), location(u"Location"), path(u"Path");
     std::vector<const TrackRecord*> tracks;
     for (int list : std::as_const(ranked)) {
         for (const TrackRecord& track : std::as_const(m_lists[std::size_t(list)].tracks)) {
@@ -202,7 +201,6 @@ void TrackTable::rankTracks()
                 entry.album = track.text(album);
                 entry.disc = numberOf(track, disc, discTag);
                 entry.number = numberOf(track, number, numberTag);
-                entry.title = track.text(title);
             }
             order.add(entry);
             tracks.push_back(&track);

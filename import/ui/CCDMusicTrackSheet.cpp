@@ -46,6 +46,8 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
     // The tracks' columns want the room; the playlists' names need less.
     m_ui->_splitView->setStretchFactor(0, 0);
     m_ui->_splitView->setStretchFactor(1, 1);
+    // Beside a note above them, outline and table keep the height; the note takes its lines.
+    m_ui->_splitView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_ui->_splitView->installEventFilter(this);
     setRearrangeCheckBox(m_ui->_checkAutomaticallyRearrangeDataHolders);
 
@@ -61,6 +63,9 @@ CCDMusicTrackSheet::CCDMusicTrackSheet(const QString& formName, QWidget* parent)
             m_ui->_songsTableView->clearSelection();
     });
     connect(m_ui->_playListsOutlineView, &QTreeView::collapsed, this, &CCDMusicTrackSheet::outlineCollapsed);
+    // A folder opened or closed may bring the outline's scroll bar or take it away.
+    connect(m_ui->_playListsOutlineView, &QTreeView::expanded, this, [this] { fitOutline(); });
+    connect(m_ui->_playListsOutlineView, &QTreeView::collapsed, this, [this] { fitOutline(); });
     connect(m_ui->_searchTextField, &QLineEdit::textChanged, this, &CCDMusicTrackSheet::setFilter);
     connect(m_ui->_btnUpdateSource, &QPushButton::clicked, this, [this] { updateSource(); });
     connect(m_ui->_btnImport, &QPushButton::clicked, this, &CCDMusicTrackSheet::btnImport);
@@ -133,7 +138,8 @@ QCheckBox* CCDMusicTrackSheet::scriptingCheckBox() const
 
 QString CCDMusicTrackSheet::emptyStateText() const
 {
-    return m_ui->_emptyStateText->isHidden() ? QString() : m_ui->_emptyStateText->text();
+    return m_ui->_emptyStateText->isHidden() || !m_ui->_splitView->isHidden() ? QString()
+                                                                              : m_ui->_emptyStateText->text();
 }
 
 void CCDMusicTrackSheet::setEmptyStateText(const QString& text)
@@ -141,6 +147,21 @@ void CCDMusicTrackSheet::setEmptyStateText(const QString& text)
     m_ui->_emptyStateText->setText(text);
     m_ui->_emptyStateText->setHidden(text.isEmpty());
     m_ui->_splitView->setHidden(!text.isEmpty());
+}
+
+QString CCDMusicTrackSheet::tableNote() const
+{
+    return m_ui->_emptyStateText->isHidden() || m_ui->_splitView->isHidden() ? QString()
+                                                                             : m_ui->_emptyStateText->text();
+}
+
+void CCDMusicTrackSheet::setTableNote(const QString& text)
+{
+    // The empty state's line, with outline and table left to choose another list; an empty state shown stays.
+    if (m_ui->_splitView->isHidden())
+        return;
+    m_ui->_emptyStateText->setText(text);
+    m_ui->_emptyStateText->setHidden(text.isEmpty());
 }
 
 void CCDMusicTrackSheet::setFilter(const QString& filter)
@@ -266,8 +287,13 @@ void CCDMusicTrackSheet::fitOutline()
         return;
     QTreeView* outline = m_ui->_playListsOutlineView;
     const QAbstractItemView* items = outline; // the names' width is public there
+    // Room for a scroll bar only when the rows shown (folders' as opened) are more than fit.
+    int rows = 0;
+    for (QModelIndex row = outline->model()->index(0, 0); row.isValid(); row = outline->indexBelow(row))
+        ++rows;
+    const bool scrolls = rows * items->sizeHintForRow(0) > outline->viewport()->height();
     const int names = items->sizeHintForColumn(0) + 2 * outline->frameWidth() +
-                      outline->verticalScrollBar()->sizeHint().width();
+                      (scrolls ? outline->verticalScrollBar()->sizeHint().width() : 0);
     const int width = std::min(std::max(names, kOutlineWidth), total / 3);
     split->setSizes({width, total - width});
 }

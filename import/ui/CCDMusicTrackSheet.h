@@ -3,8 +3,8 @@
 // screen: an outline of playlists or folders beside the track table of the
 // ones selected, the filter field, the sort by column headers, the selection
 // kept across refilters, Import and OK, and an empty-state line in place of
-// the outline and table. Each sheet fills the outline, maps its selection to
-// its model and loads on the background loader.
+// the outline and table (or above them, a note on the lists chosen). Each sheet fills the outline, maps its
+// selection to its model and loads on the background loader.
 
 #include "import/BackgroundLoader.h"
 #include "import/TrackTable.h"
@@ -44,6 +44,8 @@ public:
     QPushButton* updateSourceButton() const;
     // The line shown in place of outline and table (empty: none).
     QString emptyStateText() const;
+    // The line shown above outline and table, both left shown (empty: none).
+    QString tableNote() const;
 
     // Keeps the text as filter and refilters.
     void setFilter(const QString& filter);
@@ -85,6 +87,7 @@ protected:
     void reloadTable();
     void setReorderingAllowed(bool allowed);
     void setEmptyStateText(const QString& text);
+    void setTableNote(const QString& text);
     // Puts the assistant's borrowed view back into the sheet.
     void takeBackImportView();
     // Starts a loading run on the shared loader with the progress over this sheet.

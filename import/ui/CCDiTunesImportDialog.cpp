@@ -10,7 +10,9 @@
 #include "views/CCDTextImageCell.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -117,6 +119,15 @@ void CCDiTunesImportDialog::fillOutline()
         const std::function<void(QStandardItem*, int)> add = [&](QStandardItem* parent, int playlist) {
             for (int child : m_model.children(playlist)) {
                 QStandardItem* item = new CCDTextImageCell(m_model.playlistName(child));
+                // A playlist whose tracks cannot be listed is set apart (its name as wide
+                // as ever, the tracks' columns keeping their room) and says why.
+                if (const QString why = m_model.unreadableWhy(child); !why.isEmpty()) {
+                    QFont italic = outlineView()->font();
+                    italic.setItalic(true);
+                    item->setFont(italic);
+                    item->setForeground(outlineView()->palette().brush(QPalette::Disabled, QPalette::Text));
+                    item->setToolTip(swTr("Cannot be read: %1.").arg(why));
+                }
                 item->setEditable(false);
                 item->setData(child, kPlaylistRole);
                 const QString icon = m_model.iconName(child);
@@ -148,8 +159,14 @@ void CCDiTunesImportDialog::updateControls()
 void CCDiTunesImportDialog::outlineSelectionChanged()
 {
     QList<int> playlists;
-    for (const QStandardItem* item : selectedOutlineItems())
-        playlists.append(item->data(kPlaylistRole).toInt());
+    QString unreadable;
+    for (const QStandardItem* item : selectedOutlineItems()) {
+        const int playlist = item->data(kPlaylistRole).toInt();
+        playlists.append(playlist);
+        if (const QString why = m_model.unreadableWhy(playlist); unreadable.isEmpty() && !why.isEmpty())
+            unreadable = swTr("\u201c%1\u201d cannot be read: %2.").arg(m_model.playlistName(playlist), why);
+    }
+    setTableNote(unreadable);
     m_model.selectPlaylists(playlists);
     reloadTable();
 }

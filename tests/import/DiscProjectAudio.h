@@ -1,7 +1,8 @@
 #pragma once
 // The audio the Brasero and K3b fixture projects name, written at test time by
-// tests/fixtures/discprojects/make-audio.sh and make-freeformat.sh (their
-// lengths are the tests' table), and the length reader's reproducers.
+// tests/fixtures/discprojects/make-audio.sh, make-freeformat.sh and
+// make-xinglie.sh (their lengths are the tests' table), and the length
+// reader's reproducers.
 
 #include "TestSupport.h"
 
@@ -17,12 +18,15 @@ namespace sw::test::discaudio {
 // folder the audio is generated in.
 inline const QByteArray kWrittenFolder = "/tmp/sleevewright-audio";
 
-// The scripts and the tools each needs: make-audio.sh, and make-freeformat.sh
-// (the free-format MP3 files of "Free Format.k3b").
+// The scripts and the tools each needs: make-audio.sh, make-freeformat.sh
+// (the free-format MP3 files of "Free Format.k3b") and make-xinglie.sh (the
+// MP3 file of "Xing Lie.k3b", whose Xing header claims ten times its frames).
 inline const QString kAudioScript = QStringLiteral("discprojects/make-audio.sh");
 inline const QStringList kAudioTools{"sox", "flac", "oggenc", "opusenc", "ffmpeg"};
 inline const QString kFreeFormatScript = QStringLiteral("discprojects/make-freeformat.sh");
 inline const QStringList kFreeFormatTools{"sox", "lame"};
+inline const QString kXingLieScript = QStringLiteral("discprojects/make-xinglie.sh");
+inline const QStringList kXingLieTools{"sox", "lame", "python3"};
 
 // Of the tools a script needs, those not installed.
 inline QStringList missingTools(const QStringList& tools = kAudioTools)

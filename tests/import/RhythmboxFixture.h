@@ -119,7 +119,7 @@ inline QByteArray playlists()
       </subquery>
     </conjunction>
   </playlist>
-  <playlist name="Five Longest" show-browser="true" browser-position="180" search-type="search-match" type="automatic" sort-key="Duration" sort-direction="1" limit-count="5">
+  <playlist name="Five Longest" show-browser="true" browser-position="180" search-type="search-match" type="automatic" sort-key="Time" sort-direction="1" limit-count="5">
     <conjunction>
       <equals prop="type">song</equals>
     </conjunction>

@@ -258,19 +258,25 @@ private slots:
         QTest::newRow("MPEG, an Info header without its frame count")
             << mpegFrameRun(8, "Info" + lengthfx::bigEndian(0, 4), 36) + mpegFrames(8, 32)
             << qint64(16 * kFrameMs / 44100);
-        QTest::newRow("MPEG, Info frame count")
-            << mpegFrameRun(8, "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4), 36)
-            << qint64(500 * kFrameMs / 44100);
-        QTest::newRow("MPEG, Xing frame count")
-            << mpegFrameRun(8, "Xing" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(1000, 4), 36)
-            << qint64(1000 * 1152 * 1000 / 44100);
-        QTest::newRow("MPEG, VBRI frame count")
-            << mpegFrameRun(8,
-                            "VBRI" + lengthfx::bigEndian(1, 2) + lengthfx::bigEndian(0, 2) +
+        // A header's frame count gives the length when the audio's bytes can
+        // hold that many frames at 32 kbit/s, the least of MPEG-1 Layer III
+        // (4,000 bytes a second); the zeros after the frames count as audio.
+        const QByteArray info = "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4);
+        const QByteArray xing = "Xing" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(1000, 4);
+        const QByteArray vbri = "VBRI" + lengthfx::bigEndian(1, 2) + lengthfx::bigEndian(0, 2) +
                                 lengthfx::bigEndian(0, 2) + lengthfx::bigEndian(0, 4) +
-                                lengthfx::bigEndian(441, 4),
-                            36)
-            << qint64(441 * 1152 * 1000 / 44100);
+                                lengthfx::bigEndian(441, 4);
+        QTest::newRow("MPEG, Info frame count")
+            << mpegFrameRun(8, info, 36) + QByteArray(60 * 1000, '\0') << qint64(500 * kFrameMs / 44100);
+        QTest::newRow("MPEG, Xing frame count")
+            << mpegFrameRun(8, xing, 36) + QByteArray(110 * 1000, '\0') << qint64(1000 * 1152 * 1000 / 44100);
+        QTest::newRow("MPEG, VBRI frame count")
+            << mpegFrameRun(8, vbri, 36) + QByteArray(50 * 1000, '\0') << qint64(441 * 1152 * 1000 / 44100);
+        // 1,000 frames (26 s) in 3,336 bytes: not believed, the 8 frames counted.
+        QTest::newRow("MPEG, Xing frame count the bytes cannot hold")
+            << mpegFrameRun(8, xing, 36) << qint64(8 * kFrameMs / 44100);
+        QTest::newRow("MPEG, VBRI frame count the bytes cannot hold")
+            << mpegFrameRun(8, vbri, 36) << qint64(8 * kFrameMs / 44100);
         // Free format: a frame ends where the next one starts (a padded one a
         // byte later), within what 640 kbit/s hold (2089 bytes here).
         QTest::newRow("MPEG free format") << freeFormatFrames(100, 500) << qint64(100 * kFrameMs / 44100);
@@ -282,10 +288,12 @@ private slots:
         QTest::newRow("MPEG free format, other bytes among the frames")
             << freeFormatFrames(10, 300) + QByteArray(700, 'x') + freeFormatFrames(10, 300)
             << qint64(20 * kFrameMs / 44100);
+        // Free format's least is 8 kbit/s: 500 frames want 13,062 bytes.
         QTest::newRow("MPEG free format, Info frame count")
-            << freeFormatFrames(8, 700, false,
-                                "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4), 36)
+            << freeFormatFrames(8, 700, false, info, 36) + QByteArray(8 * 1000, '\0')
             << qint64(500 * kFrameMs / 44100);
+        QTest::newRow("MPEG free format, Info frame count the bytes cannot hold")
+            << freeFormatFrames(8, 700, false, info, 36) << qint64(8 * kFrameMs / 44100);
         QTest::newRow("MPEG free format, frames longer than 640 kbit/s")
             << freeFormatFrames(50, 2100) << qint64(-1);
         QTest::newRow("MPEG free format among frames of a bit rate")

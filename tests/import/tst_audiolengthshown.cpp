@@ -1,8 +1,8 @@
 // Lengths as Rhythmbox 3.4.6, K3b 22.12.3 and Brasero 3.12.3 show them, of
 // audio encoders wrote (tests/fixtures/audio/make-lengths.sh,
-// tests/fixtures/discprojects/make-freeformat.sh) and of MP3 files
-// built byte by byte around it: the disc-project reader and the audio-folder
-// sheet measure each file the same way.
+// tests/fixtures/discprojects/make-freeformat.sh and make-xinglie.sh) and of
+// MP3 files built byte by byte around it: the disc-project reader and the
+// audio-folder sheet measure each file the same way.
 #include "AudioFixtures.h"
 #include "MusicFolderFixture.h"
 #include "TestSupport.h"
@@ -86,7 +86,7 @@ private slots:
     void initTestCase()
     {
         using namespace shownlengths;
-        for (const char* tool : {"sox", "oggenc", "ffmpeg", "lame"}) {
+        for (const char* tool : {"sox", "oggenc", "ffmpeg", "lame", "python3"}) {
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("not installed: ") + tool));
         }
@@ -94,8 +94,10 @@ private slots:
         script.setProcessChannelMode(QProcess::MergedChannels);
         script.start("sh", {sw::test::fixturePath("audio/make-lengths.sh"), m_dir.path()});
         QVERIFY2(script.waitForFinished(120000) && script.exitCode() == 0, script.readAll().constData());
-        script.start("sh", {sw::test::fixturePath("discprojects/make-freeformat.sh"), m_dir.path()});
-        QVERIFY2(script.waitForFinished(120000) && script.exitCode() == 0, script.readAll().constData());
+        for (const char* made : {"discprojects/make-freeformat.sh", "discprojects/make-xinglie.sh"}) {
+            script.start("sh", {sw::test::fixturePath(made), m_dir.path()});
+            QVERIFY2(script.waitForFinished(120000) && script.exitCode() == 0, script.readAll().constData());
+        }
 
         const QByteArray cbr = fileBytes(m_dir.filePath("cbr128.mp3"));
         QVERIFY(!cbr.isEmpty());
@@ -138,6 +140,8 @@ private slots:
         // Free format (bit-rate index 0), as LAME writes it: K3b shows 00:11:12 and 00:04:09.
         QTest::newRow("free format, MPEG-2.5 at 8 kHz (had none)") << "free8k.mp3" << 11 << 8;
         QTest::newRow("free format, padded frames at 44.1 kHz (had none)") << "free44.mp3" << 4 << 33;
+        // Its Xing header claims 3,080 frames in the bytes of 308: K3b shows 00:08:08.
+        QTest::newRow("Xing header claiming ten times the frames (was 1:20)") << "xinglie.mp3" << 8 << 0;
     }
     void lengths()
     {

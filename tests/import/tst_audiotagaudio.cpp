@@ -54,21 +54,32 @@ private slots:
             << mpegRun({.bitRateIndex = 14}, 1) + mpegRun({.bitRateIndex = 1}, 399)
             << timeAndRate("0:10", 33);
         // The frame count of a Xing or Info header gives the length, at the
-        // offset of the frame's side information.
-        QTest::newRow("Xing, 44.1 kHz") << mpegRun(cbr128, 20, 10000) << QVariantMap{{"Total Time", "4:21"}};
+        // offset of the frame's side information, when the bytes after the
+        // frames can hold that many at the lowest bit rate of the layer.
+        const QByteArray room(1100 * 1000, '\0'); // 10,000 frames at 32 kbit/s and 44.1 kHz need 1,045,000
+        QTest::newRow("Xing, 44.1 kHz")
+            << mpegRun(cbr128, 20, 10000) + room << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, 48 kHz")
-            << mpegRun({.frequencyIndex = 1}, 20, 10000) << QVariantMap{{"Total Time", "4:00"}};
+            << mpegRun({.frequencyIndex = 1}, 20, 10000) + room << QVariantMap{{"Total Time", "4:00"}};
         QTest::newRow("Xing, mono at 21")
-            << mpegRun({.mode = 3}, 20, 10000) << QVariantMap{{"Total Time", "4:21"}};
+            << mpegRun({.mode = 3}, 20, 10000) + room << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, MPEG-2 Layer III at 21, 576 samples")
-            << mpegRun({.version = 2, .bitRateIndex = 8}, 20, 10000) << QVariantMap{{"Total Time", "4:21"}};
+            << mpegRun({.version = 2, .bitRateIndex = 8}, 20, 10000) + room
+            << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, MPEG-2 mono at 13")
-            << mpegRun({.version = 2, .bitRateIndex = 8, .mode = 3}, 20, 10000)
+            << mpegRun({.version = 2, .bitRateIndex = 8, .mode = 3}, 20, 10000) + room
             << QVariantMap{{"Total Time", "4:21"}};
         QTest::newRow("Xing, MPEG-2.5 at 11.025 kHz")
-            << mpegRun({.version = 0, .bitRateIndex = 8}, 20, 10000) << QVariantMap{{"Total Time", "8:42"}};
-        QTest::newRow("Info, 44.1 kHz") << mpegRun(cbr128, 20, 10000).replace("Xing"_ba, "Info"_ba)
+            << mpegRun({.version = 0, .bitRateIndex = 8}, 20, 10000) + room
+            << QVariantMap{{"Total Time", "8:42"}};
+        QTest::newRow("Info, 44.1 kHz") << mpegRun(cbr128, 20, 10000).replace("Xing"_ba, "Info"_ba) + room
                                         << QVariantMap{{"Total Time", "4:21"}};
+        // 10,000 frames in 166,800 bytes would be 5.1 kbit/s, below the 32 of
+        // MPEG-1 Layer III: the header is not believed, the frames are counted.
+        QTest::newRow("Xing claiming more frames than the bytes hold")
+            << mpegRun(cbr128, 400, 10000) << tenSeconds;
+        QTest::newRow("MPEG-2.5 Xing claiming more frames than the bytes hold")
+            << mpegRun({.version = 0, .bitRateIndex = 8}, 400, 10000) << timeAndRate("0:20", 64);
         // The bit rate is the average over the audio, not the first frame's.
         QTest::newRow("Info at 56 kbit/s before audio at 32")
             << mpegRun({.version = 2, .bitRateIndex = 7}, 1, 10000).replace("Xing"_ba, "Info"_ba) +

@@ -321,6 +321,11 @@ private slots:
         QTest::newRow("free format") << "Free Format.k3b" << kFreeFormatScript << kFreeFormatTools
                                      << QVariantList({record(free, "free8k", "0:11", ""),
                                                       record(free, "free44", "0:04", "")});
+        // A Xing header claiming 3,080 frames in the bytes of 308 (1:20 at 5.6
+        // kbit/s, below the 32 of MPEG-1 Layer III): K3b shows 00:08:08.
+        QTest::newRow("Xing header claiming ten times the frames")
+            << "Xing Lie.k3b" << kXingLieScript << kXingLieTools
+            << QVariantList({record("Xing Lie", "xinglie", "0:08", "")});
     }
     void k3bProjectsOfMp3Files()
     {

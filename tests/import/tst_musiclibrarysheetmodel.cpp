@@ -163,6 +163,43 @@ private slots:
             QCOMPARE(shown, order);
         }
     }
+
+    // A song Rhythmbox scanned without an artist, album or genre
+    // (tests/fixtures/rhythmbox/editor): it wrote "Unknown" for each, and its
+    // library shows the song so and sorts it by that name, before Wave
+    // Artist's songs. The sheet shows and sorts it the same (sorting by the
+    // names shown, it puts The Beatles before it, where Rhythmbox sorts them
+    // by their sort name "Beatles, The").
+    void unknownAsRhythmboxShowsIt()
+    {
+        QLocale::setDefault(QLocale("en_US"));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        sw::RhythmboxLibrary::Request request;
+        request.folder = sw::test::fixturePath("rhythmbox/editor");
+        MusicLibrarySheetModel model;
+        model.takeLibrary(sw::RhythmboxLibrary::read(request));
+        model.selectPlaylists({0});
+        QStringList artists, names;
+        int untagged = -1;
+        for (int row = 0; row < model.table().rowCount(); ++row) {
+            const QVariantMap track = model.table().record(row);
+            artists.append(track.value("Artist").toString());
+            names.append(track.value("Name").toString());
+            if (track.value("Name") == QVariant("Untitled Tune")) {
+                untagged = row;
+                QCOMPARE(track.value("Album"), QVariant("Unknown"));
+                QCOMPARE(track.value("Genre"), QVariant("Unknown"));
+            }
+        }
+        QVERIFY(untagged > 0);
+        QCOMPARE(artists.at(untagged), QString("Unknown"));
+        QCOMPARE(artists.at(untagged - 1), QString("The Beatles"));
+        QCOMPARE(artists.at(untagged + 1), QString("Wave Artist"));
+        // Wave Artist's songs by album, disc and track number, then by location, never
+        // by title: Zulu (e-zulu.ogg) before Alpha (f-alpha.ogg), as in Rhythmbox's "By Artist".
+        QCOMPARE(names.mid(untagged + 1),
+                 QStringList({"Drift", "Crest", "Bay", "Swell", "Zulu", "Alpha", "Stone"}));
+    }
 };
 
 SW_TEST(TestMusicLibrarySheetModel)

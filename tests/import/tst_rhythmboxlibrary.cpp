@@ -17,9 +17,11 @@
 #include <QByteArrayList>
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -130,15 +132,17 @@ private slots:
                                      {"Name", "Quiet VBR"},
                                      {"Artist", "Silent Artist"},
                                      {"Album", "Hush"},
+                                     {"Composer", "Unknown"},
                                      {"Genre", "Rock"},
                                      {"Year", "2004"},
                                      {"Total Time", "0:02"},
                                      {"Track Number", "3"},
                                      {"Location", "file:///tmp/rbhome/Music/vbr-id3v2-id3v1.mp3"}}));
-        // Rhythmbox's "Unknown" for a missing tag is no name to print.
+        // Rhythmbox writes, shows and sorts "Unknown" for a missing album or
+        // composer; a missing year it leaves out.
         const QVariantMap voices = library->tracks.value(1).toMap();
-        QVERIFY(!voices.contains("Album"));
-        QVERIFY(!voices.contains("Composer"));
+        QCOMPARE(voices.value("Album"), QVariant("Unknown"));
+        QCOMPARE(voices.value("Composer"), QVariant("Unknown"));
         QVERIFY(!voices.contains("Year"));
         QCOMPARE(voices.value("Artist"), QVariant("Artist A"));
     }
@@ -204,6 +208,127 @@ private slots:
         QCOMPARE(trackNames(*library, playlist), songs);
         for (const sw::TrackRecord& track : std::as_const(library->tracks))
             QVERIFY(track.text(u"Name") != u"Gone");
+    }
+
+    // The automatic playlists of Rhythmbox 3.4.6's editor over a library it
+    // scanned (tests/fixtures/rhythmbox/editor): one per criterion the editor
+    // offers (each property with each of its comparisons) and one per sort
+    // order both ways, in full and with a count limit that cuts inside songs
+    // tied on the key. Each lists the songs Rhythmbox listed, in its order
+    // (shown.tsv: its media-server plug-in's lists, the same at three starts).
+    void editorPlaylistsRhythmboxWrote_data()
+    {
+        QTest::addColumn<QString>("playlist");
+        QTest::addColumn<QStringList>("files");
+        QFile shown(fixturePath("rhythmbox/editor/shown.tsv"));
+        if (!shown.open(QIODevice::ReadOnly | QIODevice::Text))
+            QFAIL("shown.tsv cannot be read");
+        for (const QByteArray& line : shown.readAll().split('\n')) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab < 0)
+                continue;
+            const QString name = QString::fromUtf8(line.left(tab));
+            QTest::newRow(qPrintable(name))
+                << name << QString::fromUtf8(line.mid(tab + 1)).split(' ', Qt::SkipEmptyParts);
+        }
+    }
+    void editorPlaylistsRhythmboxWrote()
+    {
+        QFETCH(QString, playlist);
+        QFETCH(QStringList, files);
+        // Rhythmbox ran under en_US.UTF-8; the third start at 1797523386.
+        QLocale::setDefault(QLocale("en_US"));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        const std::optional<sw::MusicLibrary> library = read(fixturePath("rhythmbox/editor"), 1797523386);
+        QVERIFY(library);
+        const sw::MusicPlaylist* found = playlistNamed(*library, playlist);
+        QVERIFY(found);
+        QVERIFY2(found->unreadable.isEmpty(), qPrintable(found->unreadable));
+        QStringList listed;
+        for (qint64 id : found->trackIds)
+            listed.append(QUrl(library->tracks.value(id).text(u"Location")).fileName());
+        QCOMPARE(listed, files);
+    }
+
+    // Sorted by Quality (a key the editor does not offer), Rhythmbox 3.4.6
+    // put a FLAC file it read no bit rate of above its Ogg files of 40 kbit/s
+    // (descending, on a copy of tests/fixtures/rhythmbox/editor): lossless
+    // above every bit rate, ties by location.
+    void qualityOrder_data()
+    {
+        QTest::addColumn<QByteArray>("direction");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("descending") << QByteArray("1") << QStringList({"flac", "fast", "slow b", "slow a"});
+        QTest::newRow("ascending") << QByteArray("0") << QStringList({"slow a", "slow b", "fast", "flac"});
+    }
+    void qualityOrder()
+    {
+        QFETCH(QByteArray, direction);
+        QFETCH(QStringList, names);
+        const auto song = [](const char* title, const char* file, const char* more) {
+            return QByteArray("<entry type=\"song\"><title>") + title + "</title><location>file:///m/" +
+                   file + "</location>" + more + "</entry>";
+        };
+        const QString folder = m_dir.filePath(QString("quality-") + QTest::currentDataTag());
+        QVERIFY(write(
+            sw::RhythmboxLibrary::databasePath(folder),
+            "<rhythmdb version=\"2.0\">" + song("flac", "c.flac", "<media-type>audio/x-flac</media-type>") +
+                song("slow b", "b.ogg", "<bitrate>40</bitrate><media-type>audio/x-vorbis</media-type>") +
+                song("fast", "d.ogg", "<bitrate>320</bitrate><media-type>audio/x-vorbis</media-type>") +
+                song("slow a", "a.ogg", "<bitrate>40</bitrate><media-type>audio/x-vorbis</media-type>") +
+                "</rhythmdb>"));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      automaticPlaylist({}, "sort-key=\"Quality\" sort-direction=\"" + direction + "\"")));
+        const std::optional<sw::MusicLibrary> library = read(folder, 0);
+        QVERIFY(library);
+        QCOMPARE(trackNames(*library, "P"), names);
+    }
+
+    // A criterion Rhythmbox could not read either lists the playlist as
+    // unreadable, saying why, and the log names it; the other playlists stay.
+    void unreadCriteria_data()
+    {
+        QTest::addColumn<QByteArray>("criteria");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("an element of no criterion")
+            << QByteArray("<between prop=\"date\">1</between>") << "Rhythmbox knows no criterion <between>";
+        QTest::newRow("a property of no song")
+            << QByteArray("<equals prop=\"mood\">calm</equals>") << "Rhythmbox knows no property \"mood\"";
+        QTest::newRow("a folded comment, which Rhythmbox keeps none of")
+            << QByteArray("<like prop=\"comment-folded\">x</like>")
+            << "Rhythmbox knows no property \"comment-folded\"";
+        QTest::newRow("a number by its first digits") << QByteArray("<prefix prop=\"duration\">1</prefix>")
+                                                      << "Rhythmbox cannot compare \"duration\" by <prefix>";
+        QTest::newRow("a title by the time")
+            << QByteArray("<current-time-within prop=\"title\">60</current-time-within>")
+            << "Rhythmbox cannot compare \"title\" by <current-time-within>";
+        QTest::newRow("a subquery of no conjunction")
+            << QByteArray("<subquery><disjunction/></subquery>") << "a <subquery> holds no <conjunction>";
+        QTest::newRow("inside a subquery")
+            << QByteArray("<subquery><conjunction><between/></conjunction></subquery>")
+            << "Rhythmbox knows no criterion <between>";
+    }
+    void unreadCriteria()
+    {
+        QFETCH(QByteArray, criteria);
+        QFETCH(QString, why);
+        const QString folder = m_dir.filePath(QString("unread-") + QTest::currentDataTag());
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(3)));
+        QByteArray playlists = automaticPlaylist(criteria);
+        playlists.replace("</rhythmdb-playlists>",
+                          "<playlist name=\"S\" type=\"static\">"
+                          "<location>file:///music/1/track1.ogg</location></playlist>\n"
+                          "</rhythmdb-playlists>");
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), playlists));
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable("Rhythmbox's automatic playlist \"P\" is listed as unreadable: " + why));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        const sw::MusicPlaylist* unread = playlistNamed(*library, "P");
+        QVERIFY(unread);
+        QCOMPARE(unread->unreadable, why);
+        QVERIFY(unread->trackIds.empty());
+        QCOMPARE(trackNames(*library, "S"), QStringList({"Song 1 & more"}));
     }
 
     // Automatic playlists limited by size, time and count, as Rhythmbox wrote
@@ -372,16 +497,16 @@ private slots:
         // The radio station is no track.
         QCOMPARE(library->tracks.size(), 302);
 
-        // Song 7: album "Unknown" left out, the rest as the music pane's keys.
+        // Song 7: album "Unknown" as Rhythmbox shows it, the rest as the music pane's keys.
         const QVariantMap song = library->tracks.value(8).toMap();
         QCOMPARE(song.value("Name"), QVariant("Song 7 & more"));
         QCOMPARE(song.value("Artist"), QVariant("Artist 7"));
-        QVERIFY(!song.contains("Album"));
+        QCOMPARE(song.value("Album"), QVariant("Unknown"));
         QCOMPARE(song.value("Composer"), QVariant("Composer 1"));
         QCOMPARE(song.value("Year"), QVariant("1987"));
         QCOMPARE(song.value("Total Time"), QVariant("2:07"));
         QCOMPARE(song.value("Track Number"), QVariant("8"));
-        QCOMPARE(library->tracks.value(1).value("Album"), QVariant()); // song 0: album Unknown
+        QCOMPARE(library->tracks.value(1).value("Album"), QVariant("Unknown")); // song 0
         QCOMPARE(library->tracks.value(2).value("Album"), QVariant("Album 0"));
         QVERIFY(!library->tracks.value(1).contains("Composer"));
 
@@ -449,8 +574,14 @@ private slots:
         QTest::newRow("durations summing past 64 bits")
             << QByteArray("<duration>4611686018427387904</duration>") << "limit-time=\"" + max + "\""
             << QByteArray() << "Total Time" << QVariant() << 1;
-        QTest::newRow("year of no day")
+        // Rhythmbox reads a day's leading digits: "1e300" is day 1, in year 1,
+        // and 20 nines the largest number, a day in a year far beyond any song's.
+        QTest::newRow("after the year of day 1e300")
             << QByteArray() << QByteArray() << QByteArray("<greater prop=\"date\">1e300</greater>") << "Year"
+            << QVariant("1990") << 3;
+        QTest::newRow("after the year of a day of 20 digits")
+            << QByteArray() << QByteArray()
+            << QByteArray("<greater prop=\"date\">99999999999999999999</greater>") << "Year"
             << QVariant("1990") << 0;
         QTest::newRow("rating of no number")
             << QByteArray("<rating>nan</rating>") << QByteArray("sort-key=\"Rating\"")
@@ -510,8 +641,10 @@ private slots:
             << QByteArray("<equals prop=\"artist\">Unknown</equals>") << QStringList{"\u00c9t\u00e9"};
         QTest::newRow("album artist")
             << QByteArray("<equals prop=\"album-artist\">Band</equals>") << QStringList{"\u00c9t\u00e9"};
-        QTest::newRow("comment") << QByteArray("<like prop=\"comment\">LIVE</like>")
+        QTest::newRow("comment") << QByteArray("<like prop=\"comment\">live</like>")
                                  << QStringList{"\u00c9t\u00e9"};
+        QTest::newRow("comment, its case as written")
+            << QByteArray("<like prop=\"comment\">LIVE</like>") << QStringList();
         QTest::newRow("folded beyond ASCII")
             << QByteArray("<equals prop=\"artist-folded\">\xC3\xA4rt</equals>")
             << QStringList{"\u00dcn\u00ef"};
@@ -541,10 +674,11 @@ private slots:
         QVERIFY(library);
         QCOMPARE(trackNames(*library, "P"), names);
         // The sheet's records hold only the library's keys.
-        QCOMPARE(
-            library->tracks.value(1).toMap(),
-            QVariantMap(
-                {{"Track ID", 1}, {"Name", "\u00c9t\u00e9"}, {"Location", "file:///m/%C3%A9t%C3%A9.ogg"}}));
+        QCOMPARE(library->tracks.value(1).toMap(),
+                 QVariantMap({{"Track ID", 1},
+                              {"Name", "\u00c9t\u00e9"},
+                              {"Artist", "Unknown"},
+                              {"Location", "file:///m/%C3%A9t%C3%A9.ogg"}}));
         QCOMPARE(library->tracks.value(2).toMap(),
                  QVariantMap({{"Track ID", 2}, {"Name", "Second"}, {"Location", "file:///m/b.ogg"}}));
     }
@@ -643,10 +777,15 @@ private slots:
         const QString folder = m_dir.filePath(QString("hostile-") + QTest::currentDataTag());
         QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(300)));
         QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), playlists));
+        if (count == 0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Rhythmbox's automatic playlist \"P\" is "
+                                                                  "listed as unreadable: .{10,160}$"));
         const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
         QVERIFY(library);
-        QVERIFY(playlistNamed(*library, "P"));
+        const sw::MusicPlaylist* found = playlistNamed(*library, "P");
+        QVERIFY(found);
         QCOMPARE(trackNames(*library, "P").size(), count);
+        QCOMPARE(found->unreadable.isEmpty(), count > 0);
     }
 
     // Criteria times songs, summed over the file's automatic playlists, is bounded: within
@@ -684,6 +823,11 @@ private slots:
         request.folder = folder;
         request.now = QDateTime::fromSecsSinceEpoch(rhythmbox::kFirstSeen, Qt::UTC);
         request.criteriaBudget = budget;
+        for (int count : std::as_const(counts))
+            if (count == 0)
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression("is listed as unreadable: the automatic "
+                                                        "playlists before it used up the tests"));
         const std::optional<sw::MusicLibrary> library = sw::RhythmboxLibrary::read(request);
         QVERIFY(library);
         const QList<int> listed{int(trackNames(*library, "A").size()), int(trackNames(*library, "B").size()),

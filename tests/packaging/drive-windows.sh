@@ -135,11 +135,14 @@ plistlib.dump(dict({"FTAssistantStart": False}, **{key: True for key in sys.argv
 }
 
 # On the larger screens where the walk found them: new windows and Zoom beside the panels, the
-# assistant's buttons, the columns of a Rhythmbox library's tracks and of the collages. Each start
-# begins from preferences of its own (the assistant at start-up turned off, no frames saved).
+# assistant's buttons, the columns of a Rhythmbox library's tracks and of the collages, the library's
+# unreadable playlist. Each start begins from preferences of its own (the assistant at start-up turned
+# off, no frames saved).
 mkdir -p "$XDG_DATA_HOME/rhythmbox"
-cp "$here/../fixtures/rhythmbox/tagged/rhythmdb.xml" "$here/../fixtures/rhythmbox/tagged/playlists.xml" \
-  "$XDG_DATA_HOME/rhythmbox/"
+cp "$here/../fixtures/rhythmbox/tagged/rhythmdb.xml" "$XDG_DATA_HOME/rhythmbox/"
+# With an automatic playlist of a criterion Rhythmbox knows not, which the sheet lists as unreadable.
+sed 's|</rhythmdb-playlists>|<playlist name="Moods" type="automatic"><conjunction><equals prop="type">song</equals><subquery><conjunction><equals prop="mood">calm</equals></conjunction></subquery></conjunction></playlist></rhythmdb-playlists>|' \
+  "$here/../fixtures/rhythmbox/tagged/playlists.xml" > "$XDG_DATA_HOME/rhythmbox/playlists.xml"
 for size in 1600x1000 1920x1080; do
   [ $status -eq 0 ] || break
   fresh_preferences

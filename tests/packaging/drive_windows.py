@@ -43,8 +43,9 @@ of the document window's bars; it quits from the menu.
 on a screen of 1600 x 1000 or 1920 x 1080: the collages' cells of one size, the last column cut at the view's
 edge where the column rule adds one; File > New twice with the
 Colors and Fonts panels shown, every window whole and clear of the panels; Window > Zoom beside the panels;
-the assistant's buttons in their places for a template without an import page, and the names of a
-Rhythmbox library whole in its tracks; it quits from the menu.
+the assistant's buttons in their places for a template without an import page, the names of a
+Rhythmbox library whole in its tracks (and its unreadable playlist saying why beside the playlists); it
+quits from the menu.
 
     drive_windows.py <work folder> <the user's data folder> panels-of-a-new-session <record>
     drive_windows.py <work folder> <the user's data folder> frames-saved-on <W>x<H>
@@ -2421,6 +2422,27 @@ def step_assistant_library_names_whole(assistant):
     wait_for(lambda: not showing(assistant), "the assistant to close")
 
 
+def step_assistant_unreadable_playlist():
+    """File > New from Assistant..., Music > Album, Next: clicked, the Rhythmbox library's automatic playlist of
+    a criterion Rhythmbox knows not (the walk's library holds one, "Moods") says why it cannot be read above
+    its empty tracks, and the playlists stay to choose another (the note took the place of playlists and
+    tracks, and keys typed to find a playlist went to the filter). Cancels."""
+    menu("File", "New from Assistant...")
+    assistant = find("dialog", "New Document")
+    assistant_template(assistant, "Album")
+    click(find("push button", "Next", assistant))
+    row = wait_for(lambda: find_first(assistant, lambda n: n.get_name() == "Moods" and showing(n)),
+                   "the unreadable playlist listed")
+    click(row)
+    wait_for(lambda: find_first(assistant, lambda n: n.get_role_name() == "label" and showing(n)
+                                and n.get_name().startswith("\u201cMoods\u201d cannot be read")),
+             "the reason above the empty tracks")
+    if not showing(row):
+        fail("the playlists went with the unreadable playlist's note")
+    click(find("push button", "Cancel", assistant))
+    wait_for(lambda: not showing(assistant), "the assistant to close")
+
+
 def step_collages_cells_keep_their_size():
     """The side panel's Collages page: the grid as wide as its columns of 74-point cells 77 apart (2.5 points
     in), as many as the column rule gives for its view, the last cut at the view's edge where the rule adds
@@ -2455,6 +2477,7 @@ def larger_screen():
     step_zoom_beside_the_panels()
     assistant = step_assistant_buttons_keep_their_places()
     step_assistant_library_names_whole(assistant)
+    step_assistant_unreadable_playlist()
     quit_from_menu()
     print("at %d x %d: the collages' cells of one size, new windows and Zoom clear of the panels, the assistant's "
           "buttons in place, names whole" % screen_size())

@@ -32,6 +32,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QPushButton>
@@ -139,6 +141,56 @@ private slots:
         CFTTextExt* text = holder(f, "#SN - #SA (#SD)");
         f.canvas->rearrangeDataHolders(&pane);
         QCOMPARE(textOf(text), QString("Song 1 & more - Artist 1 (2:01)\nSong 5 & more - Artist 5 (2:05)"));
+    }
+
+    // Rhythmbox's library of automatic playlists its editor wrote
+    // (tests/fixtures/rhythmbox/editor) and one of a criterion it knows not:
+    // the sheet lists that playlist as one that cannot be read, says why when
+    // it is chosen, and lists the others' songs.
+    void unreadableRhythmboxPlaylist()
+    {
+        QVERIFY(sw::test::audio::writeFile(rhythmboxFolder() + "/rhythmdb.xml",
+                                           sw::test::readFixture("rhythmbox/editor/rhythmdb.xml")));
+        QByteArray playlists = sw::test::readFixture("rhythmbox/editor/playlists.xml");
+        playlists.replace("</rhythmdb-playlists>",
+                          "<playlist name=\"Moods\" type=\"automatic\"><conjunction>"
+                          "<equals prop=\"type\">song</equals><subquery><conjunction>"
+                          "<equals prop=\"mood\">calm</equals></conjunction></subquery></conjunction>"
+                          "</playlist></rhythmdb-playlists>");
+        QVERIFY(sw::test::audio::writeFile(rhythmboxFolder() + "/playlists.xml", playlists));
+        const auto remove = qScopeGuard([] { QDir(rhythmboxFolder()).removeRecursively(); });
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Rhythmbox's automatic playlist \"Moods\" is listed as unreadable: "
+                             "Rhythmbox knows no property \"mood\"");
+        CCDiTunesImportDialog sheet;
+        sheet.resize(900, 500);
+        sheet.show();
+        sheet.loadDataFromiTunes();
+        QVERIFY(waitForLoader());
+        const QAbstractItemModel* outline = sheet.outlineView()->model();
+        const QStringList names = columnTexts(outline);
+        const QModelIndex moods = outline->index(int(names.indexOf("Moods")), 0);
+        QVERIFY(moods.isValid());
+        // Set apart in italics, saying why.
+        QVERIFY(moods.data(Qt::FontRole).value<QFont>().italic());
+        QCOMPARE(moods.data(Qt::ToolTipRole).toString(),
+                 QString("Cannot be read: Rhythmbox knows no property \"mood\"."));
+        const QModelIndex rock = outline->index(int(names.indexOf("Genre not equal to Rock")), 0);
+        QVERIFY(!rock.data(Qt::FontRole).value<QFont>().italic());
+        QVERIFY(rock.data(Qt::ToolTipRole).toString().isEmpty());
+        // Chosen, it says why over its empty table; the outline stays to choose another.
+        sheet.outlineView()->selectionModel()->select(moods, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(
+            sheet.tableNote(),
+            QString::fromUtf8("\u201cMoods\u201d cannot be read: Rhythmbox knows no property \"mood\"."));
+        QCOMPARE(sheet.songsTableView()->model()->rowCount(), 0);
+        QVERIFY(sheet.emptyStateText().isEmpty());
+        QVERIFY(sheet.outlineView()->isVisible());
+
+        sheet.outlineView()->selectionModel()->select(rock, QItemSelectionModel::ClearAndSelect);
+        QVERIFY(sheet.tableNote().isEmpty());
+        QCOMPARE(sheet.songsTableView()->model()->rowCount(), 11);
     }
 
     void shotwellLibraryToADocument()

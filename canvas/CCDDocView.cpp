@@ -9,6 +9,7 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/PictureWork.h"
 #include "platform/text/FontManager.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -66,6 +67,15 @@ CCDDocView::CCDDocView(QWidget* parent) : QWidget(parent), m_editor(std::make_un
     sw::NotificationCenter::defaultCenter().addObserver(
         this, kImageHasLoaded, nullptr,
         [this](const sw::Notification& note) { updateImage(note.objectValue.toString()); });
+    // A picture from outside decided, or drawn at a new size, beside the window.
+    sw::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
+        [this](const sw::Notification&) {
+            // The other side's drawing, shown over the background being edited, is made again.
+            if (m_ftView && m_ftView->mEditBackgroundMode && !_cacheDesignView.isNull())
+                cacheDesignView(m_ftView->mSide);
+            update();
+        });
     m_superview = parent;
     if (parent)
         parent->installEventFilter(this);

@@ -11,6 +11,8 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureBudget.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -97,6 +99,9 @@ void CCDDocView::paintEvent(QPaintEvent* event)
     painter.fillRect(dirty, kDesk);
     if (!m_Document || !ftDocument() || !m_ftView)
         return;
+    // Pictures from outside not yet at hand are drawn as they come (PictureWork.h).
+    const sw::Image::ScreenDrawing onScreen;
+    const sw::PictureBudget::Scope budget(m_Document->pictureBudget());
     painter.setRenderHint(QPainter::Antialiasing);
     const QTransform transform = pointToWidget();
     painter.setTransform(transform);
@@ -284,6 +289,8 @@ void CCDDocView::drawGuideLines(QPainter& painter)
 
 void CCDDocView::cacheDesignView(int side)
 {
+    const sw::Image::ScreenDrawing onScreen;
+    const sw::PictureBudget::Scope budget(m_Document->pictureBudget());
     _cacheDesignView = QImage();
     const CFTCDDocument* element = ftDocument();
     const std::vector<CFTComponent*>* list = element ? element->GetComponentsPtr(side, false) : nullptr;

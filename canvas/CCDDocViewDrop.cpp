@@ -103,7 +103,8 @@ ElementEditor::PictureFile readPictureFile(const QString& path)
         file.why = sw::Image::unsupportedFormatMessage();
     if (!bytes)
         return file;
-    if (!(file.image = sw::Image::fromData(*bytes, &file.why)))
+    // Decided beside the window, together with the other files dropped.
+    if (!(file.image = sw::Image::fromDataSoon(*bytes, &file.why)))
         file.why = file.why.isEmpty() ? swTr("not a picture") : file.why;
     else
         file.image->setName(name);
@@ -464,10 +465,16 @@ void CCDDocView::insertTextFromPasteboard(const QMimeData* data, const QPointF& 
 void CCDDocView::insertPictureFiles(const QStringList& paths, const QPointF& point, ElementEditor::Via via)
 {
     std::vector<ElementEditor::PictureFile> files;
-    for (const QString& path : paths) {
+    for (const QString& path : paths)
         files.push_back(readPictureFile(path));
-        if (files.back().image)
-            showInternetPane(files.back().image);
+    // Each waited for once all are being decided.
+    for (ElementEditor::PictureFile& file : files) {
+        if (file.image && !file.image->isValid()) {
+            file.why = file.image->errorString();
+            file.image.reset();
+        }
+        if (file.image)
+            showInternetPane(file.image);
     }
     const QStringList refused = m_editor->insertPictureFiles(files, point, via);
     adobtSizeToDocumentSize(superviewSize());

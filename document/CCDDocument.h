@@ -12,6 +12,7 @@
 #include "document/DocumentHooks.h"
 #include "document/DocumentPackage.h"
 #include "platform/PrintInfo.h"
+#include "platform/picture/PictureBudget.h"
 
 #include <QImage>
 #include <QObject>
@@ -116,6 +117,9 @@ public:
 
     // ---- undo, edited state and print settings
     sw::UndoManager* undoManager() const { return m_undo.get(); }
+    // What its pictures from outside may waste in work (PictureBudget.h): drawn,
+    // printed or exported, they are read under it.
+    const std::shared_ptr<sw::PictureBudget>& pictureBudget() const { return m_pictureBudget; }
     bool isDocumentEdited() const;
     sw::PrintInfo& printInfo() { return m_printInfo; }
     const sw::PrintInfo& printInfo() const { return m_printInfo; }
@@ -267,6 +271,7 @@ private:
     void fail(const QString& message);
 
     std::unique_ptr<sw::UndoManager> m_undo;
+    std::shared_ptr<sw::PictureBudget> m_pictureBudget = std::make_shared<sw::PictureBudget>();
     std::unique_ptr<CFTCDDocumentController> m_list;
     sw::PrintInfo m_printInfo;
     sw::SavePanel m_savePanel;

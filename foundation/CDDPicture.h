@@ -155,6 +155,7 @@ private:
     QPainterPath m_cacheClip;
     bool m_cacheFlipX = false;
     bool m_cacheFlipY = false;
+    quint64 m_cacheArrivals = 0;
     bool m_bHasSrcRect = false;
     QRectF m_srcRect;
     float m_cacheOpacity = 0;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 struct CDDPicture::DrawRequest
 {
@@ -166,6 +167,11 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     request.filling = filling;
     request.componentType = componentType;
 
+    // On screen nothing waits for a picture from outside: what is not at hand
+    // is asked for beside the window, and its stand-in drawn until it comes.
+    std::optional<sw::Image::ScreenDrawing> onScreen;
+    if (drawer->m_bOnScreen)
+        onScreen.emplace();
     if (ensureImage() && !request.rect.isEmpty()) {
         if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
             drawPrint(request);
@@ -249,6 +255,15 @@ void CDDPicture::drawLaidOut(QPainter& painter, const DrawRequest& request, cons
 void CDDPicture::drawScreen(const DrawRequest& request)
 {
     const QRectF& rect = request.rect;
+    // Not yet read: its stand-in over the rectangle, and no cache of it.
+    if (m_image->size().isEmpty()) {
+        QPainter& painter = *request.drawer->painter();
+        painter.save();
+        turnAbout(painter, rect.center(), request.angle);
+        m_image->draw(painter, rect);
+        painter.restore();
+        return;
+    }
     const double w = rect.width(), h = rect.height();
     const double scale = request.drawer->m_dScale;
     const QSizeF content = contentSize();
@@ -330,6 +345,8 @@ bool CDDPicture::cacheInputsChanged(const DrawRequest& request, const QSize& pix
     update(m_cacheClip, request.clipPath ? *request.clipPath : QPainterPath());
     update(m_cacheFlipX, request.turnsInsideOutline() && request.flipX);
     update(m_cacheFlipY, request.turnsInsideOutline() && request.flipY);
+    // A picture from outside whose drawing (or its mask's) has come since.
+    update(m_cacheArrivals, m_image->arrivals() + (request.mask ? request.mask->arrivals() : 0));
     return dirty;
 }
 

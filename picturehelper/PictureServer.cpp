@@ -4,6 +4,7 @@
 #include "platform/Module.h"
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureKinds.h"
+#include "platform/picture/PlainSvg.h"
 #include "platform/picture/ReaderModule.h"
 #include "platform/picture/Recording.h"
 
@@ -68,8 +69,8 @@ struct Opened
 struct PictureServer::Picture
 {
     ImageKind kind = ImageKind::Unknown;
-    QByteArray bytes; // QtSvg reads the markup again for vectors
-    bool plain = false;
+    QByteArray bytes; // as its reader was given them: QtSvg reads the markup again for vectors
+    bool recordable = true;
     QSizeF size;
     QImage look; // the first look, the comparison's
     Opened opened;
@@ -85,12 +86,14 @@ struct PictureServer::Picture
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 
-    // The first look, made when it was not asked with the picture.
+    // The first look, made when it was not asked with the picture; a picture
+    // that takes its reader too many steps to draw is not recorded.
     const QImage& firstLook(double seconds)
     {
         if (look.isNull()) {
             ReaderModule::Spent spent;
             look = rasterize(PictureDifference::cellComparisonSize(size), seconds, &spent);
+            recordable = recordable && spent.checks <= PictureProtocol::kMaxRecordedChecks;
         }
         return look;
     }
@@ -139,16 +142,22 @@ Reply PictureServer::open(const Request& request)
 {
     auto picture = std::make_unique<Picture>();
     picture->kind = request.kind;
-    picture->plain = request.plain;
     QString reason;
     picture->opened.reader = readerOf(request.kind, &reason);
     if (!picture->opened.reader)
         return refusal(reason);
-    picture->opened.document = picture->opened.reader->open(request.bytes, &reason);
+    picture->bytes = request.bytes;
+    if (const PictureKinds::Kind* row = PictureKinds::find(request.kind); row && row->prepare) {
+        PictureKinds::Prepared prepared = row->prepare(request.bytes);
+        if (!prepared.refusal.isEmpty())
+            return refusal(prepared.refusal);
+        picture->bytes = std::move(prepared.bytes);
+        picture->recordable = prepared.recordable;
+    }
+    picture->opened.document = picture->opened.reader->open(picture->bytes, &reason);
     if (!picture->opened.document)
         return refusal(reason);
     picture->size = picture->opened.reader->size(picture->opened.document);
-    picture->bytes = request.bytes;
     Reply reply;
     if (request.firstLook) {
         ReaderModule::Spent spent;
@@ -156,6 +165,7 @@ Reply PictureServer::open(const Request& request)
             picture->rasterize(PictureDifference::cellComparisonSize(picture->size), request.seconds, &spent);
         if (spent.stopped)
             return refusal(PictureProtocol::tooMuchWork(request.kind, request.seconds));
+        picture->recordable = picture->recordable && spent.checks <= PictureProtocol::kMaxRecordedChecks;
         reply.checks = spent.checks;
         reply.image = picture->look;
     }
@@ -191,11 +201,14 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
     const auto recorded = [&](const std::function<void(QPainter&)>& draw) {
         return Recording::record(picture.size, draw, PictureProtocol::kMaxRecordingBytes);
     };
+    // Too many steps or image pixels to record cheaply: drawn as pixels everywhere.
+    if (picture.firstLook(request.seconds).isNull() || !picture.recordable)
+        return reply;
     for (const PictureKinds::Vectors source : row ? row->vectors : std::vector<PictureKinds::Vectors>()) {
         switch (source) {
         case PictureKinds::Vectors::Recorded: {
             const Opened& opened = picture.opened;
-            if (!opened.reader->record || picture.firstLook(request.seconds).isNull())
+            if (!opened.reader->record)
                 break;
             bool made = false;
             const QByteArray recording =
@@ -210,12 +223,11 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
                 break;
             const auto draw = [&](QPainter& painter) { qtSvg.render(&painter, all); };
             // Its markup alone says QtSvg draws it as its reader does.
-            if (picture.plain) {
+            if (PlainSvg::size(picture.bytes)) {
                 reply.data = recorded(draw);
                 break;
             }
-            if (picture.firstLook(request.seconds).isNull())
-                break;
+
             // Compared as it draws, and recorded only once it is taken.
             const QImage drawn =
                 PictureDifference::drawing(picture.look.size(), [&](QPainter& painter, const QRectF& look) {
@@ -226,7 +238,7 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
             break;
         }
         case PictureKinds::Vectors::ThroughPdf: {
-            if (!picture.opened.reader->pdf || picture.firstLook(request.seconds).isNull())
+            if (!picture.opened.reader->pdf)
                 break;
             QString failure;
             Opened pdf;

@@ -5,10 +5,9 @@
 #include "platform/RegularFile.h"
 #include "platform/picture/ImageRegistry.h"
 #include "platform/picture/OwnSvgImage.h"
-#include "platform/picture/PdfVectorImage.h"
+
 #include "platform/picture/PdfWriterProbe.h"
 #include "platform/picture/RemoteVectorImage.h"
-#include "platform/picture/SvgVectorImage.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -77,15 +76,6 @@ VectorImage::~VectorImage() = default;
 
 std::unique_ptr<VectorImage> Image::decodeVector(ImageKind kind, const QByteArray& data, QString* error)
 {
-    // SVG and PDF have checks of their own before the helper sees them.
-    switch (kind) {
-    case ImageKind::Svg:
-        return SvgVectorImage::decode(data, error);
-    case ImageKind::Pdf:
-        return PdfVectorImage::decode(data, error);
-    default:
-        break;
-    }
     const PictureKinds::Kind* row = PictureKinds::find(kind);
     if (!row || row->reader != PictureKinds::Reader::Helper) {
         if (error)
@@ -148,6 +138,17 @@ bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
 }
 
 std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
+{
+    std::shared_ptr<Image> image = fromDataSoon(data, error);
+    if (image && !ScreenDrawing::active() && !image->isValid()) {
+        if (error)
+            *error = image->errorString();
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromDataSoon(const QByteArray& data, QString* error)
 {
     std::shared_ptr<Image> image(new Image);
     if (!image->decode(data)) {
@@ -250,17 +251,18 @@ bool Image::decode(const QByteArray& data) const
         return false;
     }
     QString reason;
+    // A picture from outside is decided beside the window from now on; one of our own is read now.
     std::unique_ptr<VectorImage> vector = m_own && m_kind == ImageKind::Svg
                                               ? OwnSvgImage::decode(data, &reason)
                                               : decodeVector(m_kind, data, &reason);
-    const QSizeF size = vector ? vector->size() : QSizeF();
-    if (!vector || size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) {
+    const QSizeF size = vector && m_own ? vector->size() : QSizeF();
+    if (!vector ||
+        (m_own && (size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())))) {
         m_error = reason.isEmpty() ? QStringLiteral("the picture cannot be read") : reason;
         m_encoded.clear();
         return false;
     }
     m_vector = std::move(vector);
-    m_size = size;
     return true;
 }
 
@@ -318,7 +320,22 @@ bool Image::setName(const QString& name)
 bool Image::isValid() const
 {
     ensureLoaded();
-    return (m_vector || !m_bitmap.isNull()) && !m_size.isEmpty();
+    if (!m_vector)
+        return !m_bitmap.isNull() && !m_size.isEmpty();
+    // On screen, one still being decided counts as one: its stand-in is drawn.
+    return m_vector->refusal().isEmpty() && (ScreenDrawing::active() || !m_vector->size().isEmpty());
+}
+
+QString Image::errorString() const
+{
+    if (!m_error.isEmpty() || !m_vector)
+        return m_error;
+    return m_vector->refusal();
+}
+
+quint64 Image::arrivals() const
+{
+    return m_vector ? m_vector->arrivals() : 0;
 }
 
 ImageKind Image::kind() const
@@ -336,7 +353,7 @@ QByteArray Image::encodedData() const
 QSizeF Image::size() const
 {
     ensureLoaded();
-    return m_size;
+    return m_vector ? m_vector->size() : m_size;
 }
 
 bool Image::isBitmap() const
@@ -383,14 +400,20 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
 {
     if (!isValid() || target.isEmpty())
         return;
-    const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), m_size) : source;
+    const QSizeF size = this->size();
+    // Still being decided, on screen: its stand-in over the target.
+    if (size.isEmpty()) {
+        drawRasterized(painter, target);
+        return;
+    }
+    const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), size) : source;
     if (src.isEmpty())
         return;
     if (m_vector) {
         const double sx = target.width() / src.width();
         const double sy = target.height() / src.height();
-        const QRectF whole(target.x() - src.x() * sx, target.y() - src.y() * sy, m_size.width() * sx,
-                           m_size.height() * sy);
+        const QRectF whole(target.x() - src.x() * sx, target.y() - src.y() * sy, size.width() * sx,
+                           size.height() * sy);
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
         const auto render = [&](QPainter& on) { m_vector->render(on, whole); };
@@ -407,8 +430,8 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
         painter.restore();
         return;
     }
-    const double px = m_bitmap.width() / m_size.width();
-    const double py = m_bitmap.height() / m_size.height();
+    const double px = m_bitmap.width() / size.width();
+    const double py = m_bitmap.height() / size.height();
     painter.drawImage(target, m_bitmap,
                       QRectF(src.x() * px, src.y() * py, src.width() * px, src.height() * py));
 }
@@ -443,10 +466,30 @@ bool Image::keepsLookInPdf() const
 
 PdfWriterProbe::Loss Image::pdfLoss() const
 {
-    if (!m_pdfLoss)
+    if (!m_pdfLoss) {
+        const QSizeF size = m_vector->size();
         m_pdfLoss = PdfWriterProbe::loss(
-            [this](QPainter& painter) { m_vector->render(painter, QRectF(QPointF(0, 0), m_size)); }, m_size);
+            [&](QPainter& painter) { m_vector->render(painter, QRectF(QPointF(0, 0), size)); }, size);
+    }
     return *m_pdfLoss;
+}
+
+namespace {
+
+thread_local bool t_screenDrawing = false;
+
+} // namespace
+
+Image::ScreenDrawing::ScreenDrawing() : m_outer(std::exchange(t_screenDrawing, true)) {}
+
+Image::ScreenDrawing::~ScreenDrawing()
+{
+    t_screenDrawing = m_outer;
+}
+
+bool Image::ScreenDrawing::active()
+{
+    return t_screenDrawing;
 }
 
 } // namespace sw

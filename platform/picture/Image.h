@@ -35,8 +35,13 @@ class VectorImage
 {
 public:
     virtual ~VectorImage();
-    // Points.
+    // Points. One from outside is decided beside the window: asked while
+    // drawing on screen before it is, empty (Image::ScreenDrawing).
     virtual QSizeF size() const = 0;
+    // Why it cannot be drawn at all; empty when it can (or, on screen, is not yet known).
+    virtual QString refusal() const { return {}; }
+    // Grows whenever a better drawing of it has come: what was made of it before is made again.
+    virtual quint64 arrivals() const { return 0; }
     // The whole drawing mapped onto the target rectangle, as vectors where the
     // painter's device keeps them (PDF output).
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
@@ -55,9 +60,32 @@ public:
 class Image : public std::enable_shared_from_this<Image>
 {
 public:
+    // While one lives on this thread, pictures from outside wait for nothing:
+    // what is not at hand is asked for beside the window and a stand-in drawn
+    // meanwhile (a screen's drawing; the views draw again when it comes,
+    // PictureWork::kPictureArrived). Anywhere else, asking waits for the answer.
+    class ScreenDrawing
+    {
+    public:
+        ScreenDrawing();
+        ~ScreenDrawing();
+        ScreenDrawing(const ScreenDrawing&) = delete;
+        ScreenDrawing& operator=(const ScreenDrawing&) = delete;
+        static bool active();
+
+    private:
+        bool m_outer;
+    };
+
     // ---- making images
     // Null with a reason in *error when the bytes are no picture we can show.
+    // A picture from outside is decided beside the window, and waited for
+    // (as any question is, ScreenDrawing).
     static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
+    // The same without waiting: a picture from outside is being decided when
+    // it is answered (isValid() and errorString() wait for it), so that many
+    // read together are decided together.
+    static std::shared_ptr<Image> fromDataSoon(const QByteArray& data, QString* error = nullptr);
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
     // A picture of our own (the interface's images among the resources): an
     // SVG one is read and drawn by QtSvg in this process (OwnSvgImage.h).
@@ -122,7 +150,9 @@ public:
     QImage bitmap() const;
     QSize pixelSize() const;
     const VectorImage* vector() const;
-    QString errorString() const { return m_error; }
+    QString errorString() const;
+    // Grows whenever a better drawing of a picture from outside has come.
+    quint64 arrivals() const;
 
     // ---- drawing
     // The whole picture at this pixel size (bitmaps scaled smoothly).

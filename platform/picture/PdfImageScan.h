@@ -14,6 +14,13 @@ namespace sw {
 class PdfImageScan
 {
 public:
+    // A page is refused when one of its images has more pixels than a bitmap
+    // drawn from it may; one of more image pixels than a recording holds
+    // cheaply is drawn as pixels everywhere, never recorded as vectors (a
+    // recording keeps a copy of each image).
+    static constexpr qint64 kMaxImagePixels = 16LL * 1024 * 1024;
+    static constexpr qint64 kMaxRecordedImagePixels = 4LL * 1024 * 1024;
+
     struct Result
     {
         QSize largest; // the image of most pixels

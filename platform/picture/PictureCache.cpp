@@ -28,17 +28,19 @@ constexpr qsizetype kMaxKilobytes = 64 * 1024;
 constexpr qint64 kMaxDiskBytes = 256LL * 1024 * 1024;
 constexpr quint32 kMark = 0x53575043; // "SWPC"
 // Raised whenever what an entry holds, or how the helper decides, changes.
-constexpr quint32 kFormat = 2;
+constexpr quint32 kFormat = 3;
 // The check that ends an entry: a hash of its key and everything before it.
 constexpr QCryptographicHash::Algorithm kCheck = QCryptographicHash::Blake2b_256;
 constexpr qsizetype kCheckBytes = 32;
 // No entry of ours is longer: a first look, a recording, and what frames them.
-constexpr qint64 kMaxEntryBytes = PictureProtocol::kMaxRecordingBytes + 8 * 1024 * 1024;
+constexpr qint64 kMaxEntryBytes =
+    PictureProtocol::kMaxRecordingBytes + kMostDrawings * kMostDrawingPixels * 4 + 8 * 1024 * 1024;
 
 struct Entry
 {
     std::optional<Look> look;
     std::optional<Vectors> vectors;
+    std::vector<QImage> drawings; // the most recent last
 
     qsizetype kilobytes() const
     {
@@ -47,6 +49,8 @@ struct Entry
             bytes += look->firstLook.sizeInBytes();
         if (vectors)
             bytes += vectors->recording.size();
+        for (const QImage& drawing : drawings)
+            bytes += drawing.sizeInBytes();
         return bytes / 1024 + 1;
     }
 };
@@ -120,14 +124,14 @@ void writeImage(QDataStream& out, const QImage& image)
         out.writeRawData(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
 }
 
-bool readImage(QDataStream& in, QImage* image)
+bool readImage(QDataStream& in, QImage* image, qint64 mostPixels)
 {
     qint32 width = 0, height = 0;
     in >> width >> height;
     if (width == 0 && height == 0)
         return in.status() == QDataStream::Ok;
     if (in.status() != QDataStream::Ok || width <= 0 || height <= 0 || width > Image::kMaxPixelsPerSide ||
-        height > Image::kMaxPixelsPerSide || qint64(width) * height > 1024 * 1024)
+        height > Image::kMaxPixelsPerSide || qint64(width) * height > mostPixels)
         return false;
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y)
@@ -142,14 +146,17 @@ QByteArray contentsOf(const Entry& entry)
     QByteArray contents;
     QDataStream out(&contents, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    out << kMark << kFormat << entry.look.has_value() << entry.vectors.has_value();
+    out << kMark << kFormat << entry.look.has_value() << entry.vectors.has_value()
+        << qint32(entry.drawings.size());
     if (entry.look) {
-        out << entry.look->size.width() << entry.look->size.height() << entry.look->checks
-            << entry.look->plain;
+        out << entry.look->size.width() << entry.look->size.height() << entry.look->refusal
+            << entry.look->overranAt;
         writeImage(out, entry.look->firstLook);
     }
     if (entry.vectors)
         out << entry.vectors->recording;
+    for (const QImage& drawing : entry.drawings)
+        writeImage(out, drawing);
     return out.status() == QDataStream::Ok ? contents : QByteArray();
 }
 
@@ -160,16 +167,19 @@ std::optional<Entry> entryOf(const QByteArray& contents)
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0, format = 0;
     bool hasLook = false, hasVectors = false;
-    in >> mark >> format >> hasLook >> hasVectors;
-    if (in.status() != QDataStream::Ok || mark != kMark || format != kFormat)
+    qint32 drawings = 0;
+    in >> mark >> format >> hasLook >> hasVectors >> drawings;
+    if (in.status() != QDataStream::Ok || mark != kMark || format != kFormat || drawings < 0 ||
+        drawings > kMostDrawings)
         return std::nullopt;
     Entry entry;
     if (hasLook) {
         Look look;
         double width = 0, height = 0;
-        in >> width >> height >> look.checks >> look.plain;
+        in >> width >> height >> look.refusal >> look.overranAt;
         look.size = QSizeF(width, height);
-        if (!readImage(in, &look.firstLook) || !(width > 0 && height > 0))
+        if (!readImage(in, &look.firstLook, 1024 * 1024) ||
+            (look.refusal.isEmpty() && !(width > 0 && height > 0)))
             return std::nullopt;
         entry.look = look;
     }
@@ -177,6 +187,12 @@ std::optional<Entry> entryOf(const QByteArray& contents)
         Vectors vectors;
         in >> vectors.recording;
         entry.vectors = vectors;
+    }
+    for (qint32 i = 0; i < drawings; ++i) {
+        QImage drawing;
+        if (!readImage(in, &drawing, kMostDrawingPixels) || drawing.isNull())
+            return std::nullopt;
+        entry.drawings.push_back(std::move(drawing));
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
@@ -325,6 +341,29 @@ std::optional<Vectors> vectors(const QByteArray& key)
 void keepVectors(const QByteArray& key, const Vectors& vectors)
 {
     change(key, [&](Entry& entry) { entry.vectors = vectors; });
+}
+
+std::optional<QImage> drawing(const QByteArray& key, const QSize& pixels)
+{
+    Store& kept = store();
+    const std::lock_guard lock(kept.mutex);
+    if (const Entry* entry = entryOf(kept, key))
+        for (const QImage& drawing : entry->drawings)
+            if (drawing.size() == pixels)
+                return drawing;
+    return std::nullopt;
+}
+
+void keepDrawing(const QByteArray& key, const QImage& drawing)
+{
+    if (drawing.isNull() || qint64(drawing.width()) * drawing.height() > kMostDrawingPixels)
+        return;
+    change(key, [&](Entry& entry) {
+        std::erase_if(entry.drawings, [&](const QImage& kept) { return kept.size() == drawing.size(); });
+        entry.drawings.push_back(drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        if (entry.drawings.size() > size_t(kMostDrawings))
+            entry.drawings.erase(entry.drawings.begin());
+    });
 }
 
 void clear()

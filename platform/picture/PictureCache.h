@@ -27,14 +27,22 @@ struct Look
 {
     QSizeF size;
     QImage firstLook;
-    qint64 checks = 0;
-    bool plain = false; // an SVG drawing's markup alone gave its size (SvgVectorImage::plainSize)
+    QString refusal; // the picture was refused, and why; the rest is empty then
+    // Drawings of as many pixels or more were stopped at their bound, or not
+    // tried when the document's budget was spent: they are not asked for again.
+    qint64 overranAt = 0;
 };
 
 struct Vectors
 {
     QByteArray recording; // a Recording; empty: none look as its pixels do
 };
+
+// The picture's drawings that went into exports and prints, at their pixel
+// sizes (the few most recent): an export with the answers kept asks the
+// helper nothing.
+constexpr int kMostDrawings = 4;
+constexpr qint64 kMostDrawingPixels = 4LL * 1024 * 1024;
 
 // A picture's bytes as it came (an SVG drawing's before its markup is cleaned).
 QByteArray key(ImageKind kind, const QByteArray& bytes);
@@ -43,6 +51,9 @@ std::optional<Look> look(const QByteArray& key);
 void keepLook(const QByteArray& key, const Look& look);
 std::optional<Vectors> vectors(const QByteArray& key);
 void keepVectors(const QByteArray& key, const Vectors& vectors);
+std::optional<QImage> drawing(const QByteArray& key, const QSize& pixels);
+// Kept when it has no more than kMostDrawingPixels.
+void keepDrawing(const QByteArray& key, const QImage& drawing);
 
 // Forgets everything, in memory and in the folder (tests, benchmarks).
 void clear();

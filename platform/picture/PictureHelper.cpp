@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -30,7 +32,7 @@ namespace sw::PictureHelper {
 
 namespace {
 
-constexpr int kMaxWorkerSlots = 3;
+constexpr int kMostSlots = 4;
 // A helper that has not said it is ready by then is not started.
 constexpr int kStartMilliseconds = 10'000;
 
@@ -57,23 +59,11 @@ std::atomic<int> g_started{0};
 std::atomic<int> g_requests{0};
 std::atomic<quint64> g_nextId{1};
 
-int workerSlots()
-{
-    static const int count = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxWorkerSlots);
-    return count;
-}
-
-std::array<Slot, 1 + kMaxWorkerSlots>& allSlots()
+std::array<Slot, kMostSlots>& allSlots()
 {
     // Never destroyed: pictures of static lifetime may still close at exit.
-    static auto* all = new std::array<Slot, 1 + kMaxWorkerSlots>;
+    static auto* all = new std::array<Slot, kMostSlots>;
     return *all;
-}
-
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
 }
 
 // The program's environment, drawing off screen, keeping few allocator arenas
@@ -197,6 +187,27 @@ bool awaitReady(Slot& slot, QString* why)
     return true;
 }
 
+enum class Awaited { Ready, Expired, Stopped };
+
+// Until the helper's answer begins to come, the deadline passes, or the request is stopped.
+Awaited awaitAnswer(int socket, const QDeadlineTimer& deadline, const std::function<bool()>& stopped)
+{
+    for (;;) {
+        if (stopped && stopped())
+            return Awaited::Stopped;
+        if (deadline.hasExpired())
+            return Awaited::Expired;
+        const qint64 slice =
+            stopped ? std::min<qint64>(deadline.remainingTime(), 100) : deadline.remainingTime();
+        pollfd wait{.fd = socket, .events = POLLIN, .revents = 0};
+        const int ready = ::poll(&wait, 1, int(std::min<qint64>(slice, INT_MAX)));
+        if (ready > 0)
+            return Awaited::Ready;
+        if (ready < 0 && errno != EINTR)
+            return Awaited::Ready; // the read says what became of the helper
+    }
+}
+
 } // namespace
 
 Answer missing()
@@ -204,20 +215,29 @@ Answer missing()
     return {.outcome = Outcome::Missing, .why = QStringLiteral("the picture helper cannot be started")};
 }
 
-int slotForThisThread()
+double Budget::firstLook(qint64 bytes)
 {
-    if (onMainThread())
-        return 0;
-    int best = 1;
-    for (int slot = 2; slot <= workerSlots(); ++slot)
+    return std::min(kFirstLookSeconds + 2.0 * double(bytes) / (1024 * 1024), kMostSeconds);
+}
+
+double Budget::drawing(qint64 bytes)
+{
+    return std::min(kDrawingSeconds + 4.0 * double(bytes) / (1024 * 1024), kMostSeconds);
+}
+
+int count()
+{
+    static const int count = std::clamp(QThread::idealThreadCount(), 2, kMostSlots);
+    return count;
+}
+
+int leastBusySlot()
+{
+    int best = 0;
+    for (int slot = 1; slot < count(); ++slot)
         if (allSlots()[slot].pictures < allSlots()[best].pictures)
             best = slot;
     return best;
-}
-
-bool isMainThreadSlot(int slot)
-{
-    return slot == 0;
 }
 
 Session::Session(int slot) : m_slot(slot)
@@ -249,7 +269,8 @@ Answer Session::call(const PictureProtocol::Request& request)
     return calls({request}).front();
 }
 
-std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& requests)
+std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& requests,
+                                   const std::function<bool()>& stopped)
 {
     Slot& slot = allSlots()[m_slot];
     std::vector<Answer> answers(requests.size());
@@ -305,7 +326,12 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         QByteArray message;
         int pixels = -1;
         std::optional<PictureProtocol::Reply> reply;
-        if (PictureProtocol::readFrame(slot.socket, &message, &pixels, deadline)) {
+        const Awaited awaited = awaitAnswer(slot.socket, deadline, stopped);
+        if (awaited == Awaited::Stopped) {
+            answer = ended(slot, true);
+            answer.outcome = Outcome::Stopped;
+        } else if (awaited == Awaited::Ready &&
+                   PictureProtocol::readFrame(slot.socket, &message, &pixels, deadline)) {
             reply = PictureProtocol::decodeReply(message, pixels);
             if (pixels >= 0)
                 ::close(pixels);
@@ -325,17 +351,6 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         answer.reply = std::move(*reply);
     }
     return answers;
-}
-
-void prepare(int slot)
-{
-    Slot& at = allSlots()[slot];
-    if (g_inProcess || !at.mutex.try_lock())
-        return;
-    QString why;
-    if (at.pid == 0 && !start(at, &why))
-        SW_LOG() << why;
-    at.mutex.unlock();
 }
 
 void closeLater(int slot, quint64 generation, quint64 id)

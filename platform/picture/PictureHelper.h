@@ -13,9 +13,10 @@
 // machine too busy to give the helper its time), then ends the helper.
 //
 // Helpers start when the first request needs one, not with the program, and
-// stay for the next: one for the main thread, a few for the worker threads
-// (the catalogues' thumbnails), so that a window never waits behind a worker's
-// picture. Thread-safe; a slot serves one request at a time.
+// stay for the next: as many as there are picture threads (PictureWork.h),
+// which alone ask them on the program's behalf (and the catalogues' thumbnail
+// threads). A request can be stopped (the user's Stop): its helper is ended.
+// Thread-safe; a slot serves one request at a time.
 
 #include "platform/picture/PictureProtocol.h"
 
@@ -31,6 +32,7 @@ enum class Outcome {
     Overran,  // stopped at its bound of work, memory or time
     Failed,   // the helper ended otherwise (a crash, an abort)
     Missing,  // no helper could be started
+    Stopped,  // stopped by the user: the helper was ended
 };
 
 struct Answer
@@ -40,22 +42,29 @@ struct Answer
     QString why; // Failed: what happened to the helper
 };
 
-// What a request for a picture from outside may spend, whatever its kind: its
-// first look (reading it and drawing it 128 pixels a side) a second of work,
-// every later drawing three.
+// What a request for a picture from outside may spend, whatever its kind, in
+// proportion to the picture's size: a picture that draws makes progress
+// through its bytes, so a large honest drawing (a map of several megabytes)
+// is given the time it takes, while a few bytes that make much work (a
+// filter of endless octaves) are stopped soon. Its first look (reading it and
+// drawing it 128 pixels a side) a second and two more per megabyte, every
+// later drawing three and four more per megabyte; never more than a minute.
 struct Budget
 {
     static constexpr double kFirstLookSeconds = 1.0;
     static constexpr double kDrawingSeconds = 3.0;
+    static constexpr double kMostSeconds = 60.0;
+    static double firstLook(qint64 bytes);
+    static double drawing(qint64 bytes);
 };
 
 // The answer of a slot whose helper cannot be started.
 Answer missing();
 
-// The helper's slot for pictures opened on this thread: the main thread's, or
-// the least busy of the workers'.
-int slotForThisThread();
-bool isMainThreadSlot(int slot);
+// How many helpers there may be at once: as many as the machine has cores, two to four.
+int count();
+// The slot for a picture opened now: the least busy.
+int leastBusySlot();
 
 // One slot's helper, held for a sequence of requests (a picture reopened, then
 // asked): other threads wait for it meanwhile.
@@ -73,17 +82,16 @@ public:
     // Close is sent and not waited for.
     Answer call(const PictureProtocol::Request& request);
     // Requests sent together and answered in turn, each within its bound;
-    // once the helper ends, the answers after it are that end.
-    std::vector<Answer> calls(const std::vector<PictureProtocol::Request>& requests);
+    // once the helper ends, the answers after it are that end. `stopped`, when
+    // given, is asked while the answers are awaited: true ends the helper.
+    std::vector<Answer> calls(const std::vector<PictureProtocol::Request>& requests,
+                              const std::function<bool()>& stopped = {});
 
 private:
     int m_slot;
 };
 
-// Starts the slot's helper, if none runs, without waiting for it: a picture
-// read now will soon ask it something.
-void prepare(int slot);
-// A picture took the slot (+1) or left it (-1): workers' pictures go to the least busy.
+// A picture took the slot (+1) or left it (-1): new pictures go to the least busy.
 void bind(int slot, int change);
 // Requests of pictures that went while their slot was busy, sent before its next request.
 void closeLater(int slot, quint64 generation, quint64 id);

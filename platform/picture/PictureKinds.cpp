@@ -1,5 +1,10 @@
 #include "platform/picture/PictureKinds.h"
 
+#include "platform/picture/PdfImageScan.h"
+#include "platform/picture/SelfContainedSvg.h"
+
+#include <QLocale>
+
 #include <algorithm>
 
 namespace sw::PictureKinds {
@@ -43,6 +48,34 @@ bool svg(const QByteArray& head)
     return start.contains("<svg") && (start.trimmed().startsWith('<') || start.startsWith("\xef\xbb\xbf"));
 }
 
+// Renderers see only what the drawing holds: nothing it names elsewhere is opened.
+Prepared selfContained(const QByteArray& bytes)
+{
+    Prepared prepared;
+    if (std::optional<QByteArray> markup = SelfContainedSvg::markup(bytes, &prepared.refusal))
+        prepared.bytes = std::move(*markup);
+    return prepared;
+}
+
+// A page's images are told before poppler draws any: it cannot be stopped inside one.
+Prepared scanned(const QByteArray& bytes)
+{
+    Prepared prepared;
+    const PdfImageScan::Result images = PdfImageScan::scan(bytes);
+    if (images.unchecked)
+        prepared.refusal =
+            QStringLiteral("the PDF picture gives the size of an image where it cannot be checked");
+    else if (images.largestPixels > PdfImageScan::kMaxImagePixels)
+        prepared.refusal = QStringLiteral("the PDF picture holds an image of %1 × %2 pixels, more than %3")
+                               .arg(images.largest.width())
+                               .arg(images.largest.height())
+                               .arg(QLocale(QLocale::English).toString(PdfImageScan::kMaxImagePixels));
+    else
+        prepared.bytes = bytes;
+    prepared.recordable = images.totalPixels <= PdfImageScan::kMaxRecordedImagePixels;
+    return prepared;
+}
+
 std::vector<Kind>& rows()
 {
     using enum Reader;
@@ -83,7 +116,9 @@ std::vector<Kind>& rows()
          .sniff = &pdf,
          .reader = Helper,
          .module = "libsw_pdfreader.so",
-         .vectors = {Vectors::Recorded}},
+         .vectors = {Vectors::Recorded},
+         .prepare = &scanned},
+        // Its pixels are librsvg's, as on the rest of the desktop.
         {.kind = ImageKind::Svg,
          .name = "SVG",
          .extensions = {"svg"},
@@ -91,6 +126,8 @@ std::vector<Kind>& rows()
          .reader = Helper,
          .module = "libsw_svgreader.so",
          .vectors = {Vectors::QtSvg, Vectors::ThroughPdf},
+         .prepare = &selfContained,
+         .screenAsPixels = true,
          .kept = Kept::AsPdf},
     };
     return table;

@@ -43,6 +43,16 @@ enum class Kept : quint8 {
     Not,      // not at all
 };
 
+// What a kind's bytes become, in the helper, before its reader sees them: the
+// bytes the reader is given, or the refusal; and whether the picture may be
+// recorded as vectors at all.
+struct Prepared
+{
+    QByteArray bytes;
+    QString refusal;
+    bool recordable = true;
+};
+
 struct Kind
 {
     ImageKind kind = ImageKind::Unknown;
@@ -54,6 +64,10 @@ struct Kind
     const char* imageFormat = nullptr; // Here: the image reader's format
     const char* module = nullptr;      // Helper: the reader module's library
     std::vector<Vectors> vectors;      // Helper
+    // Helper: run on its bytes before its reader opens them (none: as they came).
+    Prepared (*prepare)(const QByteArray& bytes) = nullptr;
+    // Helper: on a screen always its reader's pixels, never its vectors.
+    bool screenAsPixels = false;
     Kept kept = Kept::AsItCame;
 };
 

@@ -178,7 +178,7 @@ QString tooMuchWork(ImageKind kind, double seconds)
     const PictureKinds::Kind* row = PictureKinds::find(kind);
     return QStringLiteral("the %1 picture takes more than %2 s of work to draw")
         .arg(QLatin1String(row ? row->name : ""))
-        .arg(seconds);
+        .arg(std::lround(seconds));
 }
 
 QByteArray encode(const Request& request)
@@ -186,7 +186,7 @@ QByteArray encode(const Request& request)
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     writer(out) << kRequestMark << quint8(request.op) << request.id << quint8(request.kind)
-                << request.firstLook << request.plain << request.bytes << qint32(request.pixels.width())
+                << request.firstLook << request.bytes << qint32(request.pixels.width())
                 << qint32(request.pixels.height()) << request.seconds;
     return message;
 }
@@ -199,8 +199,8 @@ std::optional<Request> decodeRequest(const QByteArray& message)
     quint8 op = 0, kind = 0;
     qint32 width = 0, height = 0;
     Request request;
-    in >> mark >> op >> request.id >> kind >> request.firstLook >> request.plain >> request.bytes >> width >>
-        height >> request.seconds;
+    in >> mark >> op >> request.id >> kind >> request.firstLook >> request.bytes >> width >> height >>
+        request.seconds;
     // Only an opening says which reader reads the picture.
     const PictureKinds::Kind* row = PictureKinds::find(ImageKind(kind));
     const bool readable = row && row->reader == PictureKinds::Reader::Helper;

@@ -37,12 +37,10 @@ struct Request
     Op op = Op::Open;
     quint64 id = 0;                      // the picture, chosen by the program
     ImageKind kind = ImageKind::Unknown; // one the helper reads
-    // Open: the first look is asked for; the markup alone says that QtSvg draws it as librsvg does.
-    bool firstLook = false;
-    bool plain = false;
-    QByteArray bytes;   // Open: the picture (SVG: already self-contained)
-    QSize pixels;       // Rasterize
-    double seconds = 0; // what the request may spend, in seconds of work
+    bool firstLook = false;              // Open: the first look is asked for
+    QByteArray bytes;                    // Open: the picture as it came
+    QSize pixels;                        // Rasterize
+    double seconds = 0;                  // what the request may spend, in seconds of work
 };
 
 struct Reply
@@ -58,6 +56,10 @@ struct Reply
 
 // A recording larger than this is no cheaper than the picture's pixels.
 constexpr qint64 kMaxRecordingBytes = 64LL * 1024 * 1024;
+// A picture whose first look asked its reader more often than this whether to
+// stop (some 100,000 drawing operators) is not recorded: recorded, it would
+// take a second and 16 MB.
+constexpr qint64 kMaxRecordedChecks = 10'000;
 
 // The refusal of a picture whose first look took more than its seconds of work.
 QString tooMuchWork(ImageKind kind, double seconds);

@@ -5,8 +5,8 @@ namespace sw {
 using PictureHelper::Answer;
 using PictureHelper::Outcome;
 
-RemotePicture::RemotePicture(ImageKind kind, QByteArray bytes, bool plain)
-    : m_kind(kind), m_bytes(std::move(bytes)), m_plain(plain), m_id(PictureHelper::newPictureId())
+RemotePicture::RemotePicture(ImageKind kind, QByteArray bytes)
+    : m_kind(kind), m_bytes(std::move(bytes)), m_id(PictureHelper::newPictureId())
 {
 }
 
@@ -19,21 +19,13 @@ RemotePicture::~RemotePicture()
     PictureHelper::bind(m_slot, -1);
 }
 
-void RemotePicture::bindToThisThread()
+int RemotePicture::slot()
 {
-    const int slot = PictureHelper::slotForThisThread();
-    // A picture stays with its helper while the main thread, or the workers,
-    // ask it; asked by the other side it moves, so that neither waits behind the other.
-    if (m_slot >= 0 && PictureHelper::isMainThreadSlot(m_slot) == PictureHelper::isMainThreadSlot(slot))
-        return;
-    if (m_slot >= 0) {
-        if (m_generation != 0)
-            PictureHelper::closeLater(m_slot, m_generation, m_id);
-        PictureHelper::bind(m_slot, -1);
+    if (m_slot < 0) {
+        m_slot = PictureHelper::leastBusySlot();
+        PictureHelper::bind(m_slot, 1);
     }
-    m_slot = slot;
-    m_generation = 0;
-    PictureHelper::bind(m_slot, 1);
+    return m_slot;
 }
 
 PictureProtocol::Request RemotePicture::openRequest(bool firstLook, double seconds) const
@@ -42,40 +34,37 @@ PictureProtocol::Request RemotePicture::openRequest(bool firstLook, double secon
             .id = m_id,
             .kind = m_kind,
             .firstLook = firstLook,
-            .plain = m_plain,
             .bytes = m_bytes,
             .seconds = seconds};
 }
 
-Answer RemotePicture::open(bool firstLook, double seconds)
+Answer RemotePicture::open(bool firstLook, double seconds, const std::function<bool()>& stopped)
 {
     const std::lock_guard lock(m_mutex);
-    bindToThisThread();
-    PictureHelper::Session session(m_slot);
+    PictureHelper::Session session(slot());
     const quint64 generation = session.generation();
     if (generation == 0)
         return PictureHelper::missing();
-    Answer answer = session.call(openRequest(firstLook, seconds));
+    Answer answer = session.calls({openRequest(firstLook, seconds)}, stopped).front();
     if (answer.outcome == Outcome::Answered && answer.reply.done)
         m_generation = generation;
     return answer;
 }
 
-Answer RemotePicture::ask(PictureProtocol::Request request)
+Answer RemotePicture::ask(PictureProtocol::Request request, const std::function<bool()>& stopped)
 {
     const std::lock_guard lock(m_mutex);
-    bindToThisThread();
-    PictureHelper::Session session(m_slot);
+    PictureHelper::Session session(slot());
     const quint64 generation = session.generation();
     if (generation == 0)
         return PictureHelper::missing();
     request.id = m_id;
     request.kind = m_kind;
     if (m_generation == generation)
-        return session.call(request);
+        return session.calls({request}, stopped).front();
     // Opened again in a new helper, and asked, in one go.
     const std::vector<Answer> answers =
-        session.calls({openRequest(false, PictureHelper::Budget::kFirstLookSeconds), request});
+        session.calls({openRequest(false, PictureHelper::Budget::firstLook(bytes())), request}, stopped);
     if (answers[0].outcome != Outcome::Answered || !answers[0].reply.done)
         return answers[0];
     m_generation = generation;

@@ -1,27 +1,48 @@
 #include "platform/picture/RemoteVectorImage.h"
 
 #include "platform/Log.h"
+#include "platform/picture/PictureBudget.h"
 #include "platform/picture/PictureCache.h"
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureKinds.h"
+#include "platform/picture/PictureWork.h"
+#include "platform/picture/Recording.h"
 #include "platform/picture/RemotePicture.h"
 
+#include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace sw {
 
 namespace {
 
+using PictureHelper::Answer;
 using PictureHelper::Outcome;
 
 // A last good drawing is kept no larger than this (it is scaled to what is asked).
 constexpr qint64 kMaxKeptPixels = 1024 * 1024;
 
-// A light frame crossed from corner to corner: a picture that cannot be drawn.
-QImage placeholder(const QSize& pixels)
+enum class Step { Unasked, Queued, Asking, Known, Refused };
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Whether this thread may wait for the helpers now: all but a screen's drawing.
+bool mayWait()
+{
+    return !Image::ScreenDrawing::active();
+}
+
+QImage frame(const QSize& pixels, bool crossed)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
@@ -33,257 +54,564 @@ QImage placeholder(const QSize& pixels)
         QPen(QColor(0xa0, 0xa0, 0xa0), std::max(1.0, std::min(pixels.width(), pixels.height()) / 100.0)));
     const QRectF all(QPointF(0, 0), QSizeF(pixels));
     painter.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.drawLine(all.topLeft(), all.bottomRight());
-    painter.drawLine(all.topRight(), all.bottomLeft());
+    // Crossed from corner to corner: a picture that cannot be drawn.
+    if (crossed) {
+        painter.drawLine(all.topLeft(), all.bottomRight());
+        painter.drawLine(all.topRight(), all.bottomLeft());
+    }
     return image;
+}
+
+QString named(const QString& label)
+{
+    return label.isEmpty() ? QStringLiteral("(no name)") : label;
+}
+
+// Work's stops since the mark: the user's Stop reaches the helpers this way.
+std::function<bool()> stoppedSince(quint64 mark)
+{
+    return [mark] { return PictureWork::stops() != mark; };
 }
 
 } // namespace
 
+// What is known of the picture, shared with the work deciding it (which may
+// outlive the image).
+struct RemoteVectorImage::State
+{
+    const ImageKind kind;
+    const QByteArray bytes;
+    const std::shared_ptr<PictureBudget> budget; // its document's, if any
+
+    mutable std::mutex mutex;
+    QByteArray key; // made by the first work
+    QString label;
+    Step look = Step::Unasked;
+    QSizeF size;
+    QImage firstLook;
+    QString refusal;
+    qint64 overranAt = 0;
+    Step vectors = Step::Unasked;
+    std::optional<Recording> recording;
+    QImage lastGood;
+    QSize wanted;                 // the drawing asked for on screen, not yet made
+    bool drawing = false;         // work makes screen drawings
+    std::vector<QImage> drawings; // made at the sizes asked, the most recent last
+    std::unique_ptr<RemotePicture> remote;
+    std::atomic<quint64> arrivals{0};
+
+    State(ImageKind kind, QByteArray bytes, std::shared_ptr<PictureBudget> budget)
+        : kind(kind), bytes(std::move(bytes)), budget(std::move(budget))
+    {
+    }
+
+    QString kindName() const
+    {
+        const PictureKinds::Kind* row = PictureKinds::find(kind);
+        return QLatin1String(row ? row->name : "");
+    }
+
+    // ---- on a picture thread: the work itself, each step done once
+
+    RemotePicture& picture()
+    {
+        const std::lock_guard lock(mutex);
+        if (!remote)
+            remote = std::make_unique<RemotePicture>(kind, bytes);
+        return *remote;
+    }
+
+    void arrived() { ++arrivals; }
+
+    // Claims a step for this thread; false when it is decided, or waits while another decides it.
+    bool claim(Step State::*step)
+    {
+        std::unique_lock lock(mutex);
+        while (this->*step == Step::Asking) {
+            lock.unlock();
+            PictureWork::wait([this, step] {
+                const std::lock_guard held(mutex);
+                return this->*step != Step::Asking;
+            });
+            lock.lock();
+        }
+        if (this->*step == Step::Known || this->*step == Step::Refused)
+            return false;
+        this->*step = Step::Asking;
+        if (key.isEmpty())
+            key = PictureCache::key(kind, bytes);
+        return true;
+    }
+
+    void refuse(const QString& why, bool remembered)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            look = Step::Refused;
+            refusal = why;
+            // Read when first drawn, inside a document: nobody else would say why it shows nothing.
+            SW_LOG() << QStringLiteral("The picture %1 is not shown: %2").arg(named(label), why);
+        }
+        if (remembered)
+            PictureCache::keepLook(key, {.refusal = why});
+        arrived();
+    }
+
+    void decideLook()
+    {
+        if (!claim(&State::look))
+            return;
+        if (const std::optional<PictureCache::Look> kept = PictureCache::look(key)) {
+            {
+                const std::lock_guard lock(mutex);
+                size = kept->size;
+                firstLook = kept->firstLook;
+                refusal = kept->refusal;
+                overranAt = kept->overranAt;
+                look = refusal.isEmpty() ? Step::Known : Step::Refused;
+            }
+            arrived();
+            return;
+        }
+        const double seconds = PictureHelper::Budget::firstLook(bytes.size());
+        if (budget && budget->spent()) {
+            refuse(QStringLiteral("the %1 picture was not read: its document's pictures took all the work "
+                                  "allowed them")
+                       .arg(kindName()),
+                   false);
+            return;
+        }
+        const Answer answer = picture().open(true, seconds, stoppedSince(PictureWork::stops()));
+        switch (answer.outcome) {
+        case Outcome::Answered:
+            break;
+        case Outcome::Overran:
+            if (budget)
+                budget->spend(seconds);
+            refuse(PictureProtocol::tooMuchWork(kind, seconds), true);
+            return;
+        case Outcome::Failed:
+            // What became of the helper is for the log; the user is told what it means for the picture.
+            SW_LOG() << QStringLiteral("%1 picture refused: %2").arg(kindName(), answer.why);
+            refuse(QStringLiteral("the %1 picture cannot be read: its reader failed on it").arg(kindName()),
+                   true);
+            return;
+        case Outcome::Missing:
+            refuse(QStringLiteral("the %1 picture cannot be read: %2").arg(kindName(), answer.why), false);
+            return;
+        case Outcome::Stopped:
+            refuse(QStringLiteral("the %1 picture was stopped before it was read").arg(kindName()), false);
+            return;
+        }
+        const PictureProtocol::Reply& reply = answer.reply;
+        const QSizeF answered = reply.size;
+        if (!reply.done) {
+            refuse(reply.reason.isEmpty() ? QStringLiteral("the %1 picture cannot be read").arg(kindName())
+                                          : reply.reason,
+                   true);
+            return;
+        }
+        if (!(answered.width() > 0 && answered.height() > 0 && std::isfinite(answered.width()) &&
+              std::isfinite(answered.height()))) {
+            refuse(QStringLiteral("the %1 picture has no size").arg(kindName()), true);
+            return;
+        }
+        if (!reply.image.isNull() && reply.image.size() != PictureDifference::cellComparisonSize(answered)) {
+            refuse(QStringLiteral("the %1 picture cannot be read").arg(kindName()), false);
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex);
+            size = answered;
+            firstLook = reply.image;
+            look = Step::Known;
+        }
+        PictureCache::keepLook(key, {.size = answered, .firstLook = reply.image});
+        arrived();
+    }
+
+    bool lookKnown()
+    {
+        decideLook();
+        const std::lock_guard lock(mutex);
+        return look == Step::Known;
+    }
+
+    // One request of this picture, answered; the failure's reason in *why, and whether it went beyond its
+    // bound.
+    std::optional<PictureProtocol::Reply> ask(const PictureProtocol::Request& request, QString* why,
+                                              bool* overran = nullptr)
+    {
+        Answer answer = picture().ask(request, stoppedSince(PictureWork::stops()));
+        if (overran)
+            *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
+        switch (answer.outcome) {
+        case Outcome::Answered:
+            if (answer.reply.done)
+                return std::move(answer.reply);
+            *why = answer.reply.reason;
+            break;
+        case Outcome::Overran:
+            *why = QStringLiteral("it takes more than %1 s of work").arg(request.seconds);
+            break;
+        case Outcome::Stopped:
+            *why = QStringLiteral("it was stopped");
+            break;
+        case Outcome::Failed:
+        case Outcome::Missing:
+            *why = answer.why;
+            break;
+        }
+        return std::nullopt;
+    }
+
+    void decideVectors()
+    {
+        if (!lookKnown()) {
+            const std::lock_guard lock(mutex);
+            vectors = Step::Known;
+            return;
+        }
+        if (!claim(&State::vectors))
+            return;
+        std::optional<Recording> read;
+        QString why;
+        std::optional<PictureCache::Vectors> kept = PictureCache::vectors(key);
+        // Kept, it is read as what came from the helper: a kept one that does not read is asked for again.
+        if (kept && !kept->recording.isEmpty() && !(read = Recording::read(kept->recording, &why))) {
+            SW_LOG() << QStringLiteral("The kept vectors of the %1 picture %2 are asked for again: %3")
+                            .arg(kindName(), named(label), why);
+            kept.reset();
+        }
+        if (!kept) {
+            const std::optional<PictureProtocol::Reply> reply = ask(
+                {.op = PictureProtocol::Op::Vectors, .seconds = PictureHelper::Budget::drawing(bytes.size())},
+                &why);
+            if (!reply) {
+                SW_NOTE() << "No vectors of the picture" << named(label) << ":" << why;
+            } else if (!reply->data.isEmpty() && !(read = Recording::read(reply->data, &why))) {
+                SW_LOG() << QStringLiteral(
+                                "The %1 picture %2 is drawn as pixels: the picture helper's vectors "
+                                "are refused (%3)")
+                                .arg(kindName(), named(label), why);
+            } else {
+                PictureCache::keepVectors(key, {.recording = reply->data});
+            }
+        }
+        {
+            const std::lock_guard lock(mutex);
+            recording = std::move(read);
+            vectors = Step::Known;
+        }
+        arrived();
+    }
+
+    // Remembered, also for the next process: drawings of as many pixels are not asked for again.
+    void overrunAt(qint64 area)
+    {
+        PictureCache::Look kept;
+        {
+            const std::lock_guard lock(mutex);
+            overranAt = overranAt > 0 ? std::min(overranAt, area) : area;
+            kept = {.size = size, .firstLook = firstLook, .overranAt = overranAt};
+        }
+        PictureCache::keepLook(key, kept);
+    }
+
+    // The drawing at these pixels, made now; null when it cannot be (its stand-in is drawn).
+    // `kept`: it goes into an export or a print, where the next one finds it.
+    QImage draw(const QSize& pixels, bool kept)
+    {
+        if (!lookKnown())
+            return {};
+        const qint64 area = qint64(pixels.width()) * pixels.height();
+        {
+            const std::lock_guard lock(mutex);
+            for (const QImage& made : drawings)
+                if (made.size() == pixels)
+                    return made;
+            if (overranAt > 0 && area >= overranAt)
+                return {};
+        }
+        QImage image;
+        if (kept)
+            image = PictureCache::drawing(key, pixels).value_or(QImage());
+        if (image.isNull()) {
+            if (budget && budget->spent()) {
+                overrunAt(area);
+                return {};
+            }
+            const double seconds = PictureHelper::Budget::drawing(bytes.size());
+            QString why;
+            bool overran = false;
+            const std::optional<PictureProtocol::Reply> reply = ask(
+                {.op = PictureProtocol::Op::Rasterize, .pixels = pixels, .seconds = seconds}, &why, &overran);
+            if (!reply || reply->image.size() != pixels) {
+                if (overran) {
+                    if (budget)
+                        budget->spend(seconds);
+                    overrunAt(area);
+                }
+                SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
+                                .arg(kindName(), named(label),
+                                     reply ? QStringLiteral("it was drawn at another size") : why,
+                                     QStringLiteral("its last good drawing is shown"));
+                return {};
+            }
+            image = reply->image;
+            if (kept)
+                PictureCache::keepDrawing(key, image);
+        }
+        {
+            const std::lock_guard lock(mutex);
+            if (area <= kMaxKeptPixels)
+                lastGood = image;
+            drawings.push_back(image);
+            if (drawings.size() > 2)
+                drawings.erase(drawings.begin());
+        }
+        arrived();
+        return image;
+    }
+
+    // Screen drawings, the latest size asked each time, until none is asked.
+    void drawWanted()
+    {
+        for (;;) {
+            QSize pixels;
+            {
+                const std::lock_guard lock(mutex);
+                pixels = std::exchange(wanted, QSize());
+                if (pixels.isEmpty()) {
+                    drawing = false;
+                    return;
+                }
+            }
+            draw(pixels, false);
+        }
+    }
+
+    QByteArray pdf()
+    {
+        if (!lookKnown())
+            return {};
+        QString why;
+        const std::optional<PictureProtocol::Reply> reply = ask(
+            {.op = PictureProtocol::Op::Pdf, .seconds = PictureHelper::Budget::drawing(bytes.size())}, &why);
+        if (!reply) {
+            SW_LOG() << QStringLiteral("The %1 picture cannot be written as PDF: %2").arg(kindName(), why);
+            return {};
+        }
+        return reply->data;
+    }
+
+    // ---- any thread: asking for work
+
+    // Starts deciding the step unless it is.
+    void askFor(Step State::*step, void (State::*decide)(), const std::shared_ptr<State>& self)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (this->*step != Step::Unasked)
+                return;
+            this->*step = Step::Queued;
+        }
+        // A queued step is claimed by whoever does it first: this work, or a thread that waits for it.
+        PictureWork::start([self, decide] { (self.get()->*decide)(); });
+    }
+
+    // What stands in for the drawing at these pixels while it is not at hand.
+    QImage standIn(const QSize& pixels) const
+    {
+        QImage good;
+        bool refused = false;
+        {
+            const std::lock_guard lock(mutex);
+            good = lastGood.isNull() ? firstLook : lastGood;
+            refused = look == Step::Refused;
+        }
+        if (good.isNull())
+            return frame(pixels, refused);
+        return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+};
+
 std::unique_ptr<VectorImage> RemoteVectorImage::decode(ImageKind kind, const QByteArray& data, QString* error)
 {
-    std::unique_ptr<RemoteVectorImage> image(new RemoteVectorImage(
-        kind, PictureCache::key(kind, data), [data] { return std::optional<QByteArray>(data); }));
-    if (!image->recall() && !image->read(error))
+    if (data.size() > Image::kMaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("the picture is too large");
         return nullptr;
-    return image;
+    }
+    std::shared_ptr<PictureBudget> budget = PictureBudget::current();
+    if (budget)
+        budget->add(data.size());
+    auto state = std::make_shared<State>(kind, data, std::move(budget));
+    // Decided from now on, beside the window.
+    state->askFor(&State::look, &State::decideLook, state);
+    return std::unique_ptr<VectorImage>(new RemoteVectorImage(std::move(state)));
 }
 
-RemoteVectorImage::RemoteVectorImage(ImageKind kind, const QByteArray& key,
-                                     std::function<std::optional<QByteArray>()> bytes)
-    : m_kind(kind), m_key(key), m_bytes(std::move(bytes))
-{
-    // Most pictures soon ask the helper something.
-    PictureHelper::prepare(PictureHelper::slotForThisThread());
-}
-
-RemotePicture* RemoteVectorImage::remote() const
-{
-    std::call_once(m_made, [this] {
-        if (const std::optional<QByteArray> bytes = m_bytes())
-            m_remote = std::make_unique<RemotePicture>(m_kind, *bytes, m_plain);
-    });
-    return m_remote.get();
-}
+RemoteVectorImage::RemoteVectorImage(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
 RemoteVectorImage::~RemoteVectorImage() = default;
 
-QString RemoteVectorImage::kindName() const
-{
-    const PictureKinds::Kind* row = PictureKinds::find(m_kind);
-    return QLatin1String(row ? row->name : "");
-}
-
 void RemoteVectorImage::setLabel(const QString& label)
 {
-    const std::lock_guard lock(m_mutex);
-    m_label = label;
+    const std::lock_guard lock(m_state->mutex);
+    m_state->label = label;
 }
 
-std::optional<PictureProtocol::Reply> RemoteVectorImage::ask(const PictureProtocol::Request& request,
-                                                             QString* why, bool* overran) const
+quint64 RemoteVectorImage::arrivals() const
 {
-    RemotePicture* picture = remote();
-    if (!picture) {
-        *why = QStringLiteral("the %1 picture cannot be read").arg(kindName());
-        return std::nullopt;
-    }
-    PictureHelper::Answer answer = picture->ask(request);
-    if (overran)
-        *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
-    switch (answer.outcome) {
-    case Outcome::Answered:
-        if (answer.reply.done)
-            return std::move(answer.reply);
-        *why = answer.reply.reason;
-        break;
-    case Outcome::Overran:
-        *why = QStringLiteral("it takes more than %1 s of work").arg(request.seconds);
-        break;
-    case Outcome::Failed:
-    case Outcome::Missing:
-        *why = answer.why;
-        break;
-    }
-    return std::nullopt;
+    return m_state->arrivals;
 }
 
-bool RemoteVectorImage::recall()
+namespace {
+
+// Whether the state's look is decided, waiting for it where this thread may wait.
+template <typename State> bool lookDecided(const std::shared_ptr<State>& state, bool wait)
 {
-    const std::optional<PictureCache::Look> kept = PictureCache::look(m_key);
-    if (!kept)
+    const auto decided = [&state] {
+        const std::lock_guard lock(state->mutex);
+        return state->look == Step::Known || state->look == Step::Refused;
+    };
+    if (decided())
+        return true;
+    if (!wait)
         return false;
-    m_size = kept->size;
-    m_look = kept->firstLook;
-    m_checks = kept->checks;
-    m_plain = kept->plain;
-    return true;
+    if (PictureWork::onPictureThread()) {
+        state->decideLook();
+        return true;
+    }
+    QString label;
+    {
+        const std::lock_guard lock(state->mutex);
+        label = state->label;
+    }
+    return PictureWork::wait(decided, QStringLiteral("Reading the picture %1").arg(label)) || decided();
 }
 
-void RemoteVectorImage::readPlain(const QSizeF& size)
+} // namespace
+
+QSizeF RemoteVectorImage::size() const
 {
-    m_size = size;
-    m_plain = true;
-    PictureCache::keepLook(m_key, {.size = size, .plain = true});
+    if (!lookDecided(m_state, mayWait())) {
+        m_state->askFor(&State::look, &State::decideLook, m_state);
+        return {};
+    }
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->look == Step::Known ? m_state->size : QSizeF();
 }
 
-bool RemoteVectorImage::read(QString* error)
+QString RemoteVectorImage::refusal() const
 {
-    RemotePicture* picture = remote();
-    if (!picture) {
-        if (error)
-            *error = QStringLiteral("the %1 picture cannot be read").arg(kindName());
-        return false;
+    if (!lookDecided(m_state, mayWait())) {
+        m_state->askFor(&State::look, &State::decideLook, m_state);
+        return mayWait()
+                   ? QStringLiteral("the %1 picture was stopped before it was read").arg(m_state->kindName())
+                   : QString();
     }
-    const PictureHelper::Answer answer = picture->open(true, PictureHelper::Budget::kFirstLookSeconds);
-    QString reason;
-    switch (answer.outcome) {
-    case Outcome::Answered:
-        reason = answer.reply.reason;
-        break;
-    case Outcome::Overran:
-        reason = PictureProtocol::tooMuchWork(m_kind, PictureHelper::Budget::kFirstLookSeconds);
-        break;
-    case Outcome::Failed:
-        // What became of the helper is for the log; the user is told what it means for the picture.
-        SW_LOG() << QStringLiteral("%1 picture refused: %2").arg(kindName(), answer.why);
-        reason = QStringLiteral("the %1 picture cannot be read: its reader failed on it").arg(kindName());
-        break;
-    case Outcome::Missing:
-        reason = QStringLiteral("the %1 picture cannot be read: %2").arg(kindName(), answer.why);
-        break;
-    }
-    const QSizeF size = answer.reply.size;
-    if (answer.outcome == Outcome::Answered && answer.reply.done) {
-        if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
-              std::isfinite(size.height())))
-            reason = QStringLiteral("the %1 picture has no size").arg(kindName());
-        else if (!answer.reply.image.isNull() &&
-                 answer.reply.image.size() != PictureDifference::cellComparisonSize(size))
-            reason = QStringLiteral("the %1 picture cannot be read").arg(kindName());
-    }
-    if (!reason.isEmpty() || !answer.reply.done) {
-        if (error)
-            *error =
-                reason.isEmpty() ? QStringLiteral("the %1 picture cannot be read").arg(kindName()) : reason;
-        return false;
-    }
-    m_size = size;
-    m_look = answer.reply.image;
-    m_checks = answer.reply.checks;
-    PictureCache::keepLook(m_key, {.size = m_size, .firstLook = m_look, .checks = m_checks});
-    return true;
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->look == Step::Refused ? m_state->refusal : QString();
 }
 
 QImage RemoteVectorImage::rasterize(const QSize& pixels) const
 {
     if (pixels.isEmpty())
         return {};
-    const qint64 area = qint64(pixels.width()) * pixels.height();
-    bool beyond = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        beyond = m_overranAt > 0 && area >= m_overranAt;
+    State& state = *m_state;
+    if (PictureWork::onPictureThread()) {
+        const QImage made = state.draw(pixels, false);
+        return made.isNull() ? state.standIn(pixels) : made;
     }
-    if (beyond)
-        return fallback(pixels, QString());
-    QString why;
-    bool overran = false;
-    const std::optional<PictureProtocol::Reply> reply =
-        ask({.op = PictureProtocol::Op::Rasterize,
-             .pixels = pixels,
-             .seconds = PictureHelper::Budget::kDrawingSeconds},
-            &why, &overran);
-    if (!reply || reply->image.size() != pixels) {
-        if (overran) {
-            const std::lock_guard lock(m_mutex);
-            m_overranAt = m_overranAt > 0 ? std::min(m_overranAt, area) : area;
+    {
+        const std::lock_guard lock(state.mutex);
+        for (const QImage& made : state.drawings)
+            if (made.size() == pixels)
+                return made;
+    }
+    if (!mayWait()) {
+        bool start = false;
+        {
+            const std::lock_guard lock(state.mutex);
+            const qint64 area = qint64(pixels.width()) * pixels.height();
+            if (state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
+                state.wanted = pixels;
+                start = !std::exchange(state.drawing, true);
+            }
         }
-        return fallback(pixels, reply ? QStringLiteral("it was drawn at another size") : why);
+        if (start)
+            PictureWork::start([self = m_state] { self->drawWanted(); });
+        return state.standIn(pixels);
     }
-    if (area <= kMaxKeptPixels) {
-        const std::lock_guard lock(m_mutex);
-        m_lastGood = reply->image;
-    }
-    return reply->image;
+    // An export, a print, or a thread of its own: drawn beside it, and waited for.
+    auto made = std::make_shared<std::optional<QImage>>();
+    auto mutex = std::make_shared<std::mutex>();
+    const bool kept = onMainThread();
+    PictureWork::start([self = m_state, pixels, kept, made, mutex] {
+        QImage image = self->draw(pixels, kept);
+        const std::lock_guard lock(*mutex);
+        *made = std::move(image);
+    });
+    PictureWork::wait([&] {
+        const std::lock_guard lock(*mutex);
+        return made->has_value();
+    });
+    const std::lock_guard lock(*mutex);
+    return made->has_value() && !(*made)->isNull() ? **made : state.standIn(pixels);
 }
 
-QByteArray RemoteVectorImage::pdf() const
-{
-    QString why;
-    const std::optional<PictureProtocol::Reply> reply =
-        ask({.op = PictureProtocol::Op::Pdf, .seconds = PictureHelper::Budget::kDrawingSeconds}, &why);
-    if (!reply) {
-        SW_LOG() << QStringLiteral("The %1 picture cannot be written as PDF: %2").arg(kindName(), why);
-        return {};
-    }
-    return reply->data;
-}
+namespace {
 
-QImage RemoteVectorImage::fallback(const QSize& pixels, const QString& why) const
+template <typename State> const Recording* recordingOf(const std::shared_ptr<State>& state, bool wait)
 {
-    QImage good;
-    QString label;
-    {
-        const std::lock_guard lock(m_mutex);
-        good = m_lastGood.isNull() ? m_look : m_lastGood;
-        label = m_label;
-    }
-    // Said once for a picture that goes on asking beyond its bound.
-    if (!why.isEmpty())
-        SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
-                        .arg(kindName(), label.isEmpty() ? QStringLiteral("(no name)") : label, why,
-                             good.isNull() ? QStringLiteral("a placeholder is shown")
-                                           : QStringLiteral("its last good drawing is shown"));
-    if (good.isNull())
-        return placeholder(pixels);
-    return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-const Recording* RemoteVectorImage::recording() const
-{
-    const std::lock_guard lock(m_mutex);
-    if (m_decided)
-        return m_recording ? &*m_recording : nullptr;
-    m_decided = true;
-    if (!recordable())
-        return nullptr;
-    QString why;
-    // Kept, it is read as what came from the helper: a kept one that does not read is asked for again.
-    if (const std::optional<PictureCache::Vectors> kept = PictureCache::vectors(m_key)) {
-        if (kept->recording.isEmpty())
+    const auto decided = [&state] {
+        const std::lock_guard lock(state->mutex);
+        return state->vectors == Step::Known;
+    };
+    if (!decided()) {
+        if (!wait) {
+            state->askFor(&State::vectors, &State::decideVectors, state);
             return nullptr;
-        if ((m_recording = Recording::read(kept->recording, &why)))
-            return &*m_recording;
-        SW_LOG() << QStringLiteral("The kept vectors of the %1 picture %2 are asked for again: %3")
-                        .arg(kindName(), m_label, why);
+        }
+        if (PictureWork::onPictureThread()) {
+            state->decideVectors();
+        } else {
+            state->askFor(&State::vectors, &State::decideVectors, state);
+            QString label;
+            {
+                const std::lock_guard lock(state->mutex);
+                label = state->label;
+            }
+            PictureWork::wait(decided, QStringLiteral("Drawing the picture %1").arg(label));
+        }
     }
-    const std::optional<PictureProtocol::Reply> reply =
-        ask({.op = PictureProtocol::Op::Vectors, .seconds = PictureHelper::Budget::kDrawingSeconds}, &why);
-    if (!reply) {
-        SW_NOTE() << "No vectors of the picture" << m_label << ":" << why;
-        return nullptr;
-    }
-    if (!reply->data.isEmpty() && !(m_recording = Recording::read(reply->data, &why))) {
-        SW_LOG() << QStringLiteral("The %1 picture %2 is drawn as pixels: the picture helper's vectors are "
-                                   "refused (%3)")
-                        .arg(kindName(), m_label, why);
-        return nullptr;
-    }
-    PictureCache::keepVectors(m_key, {.recording = reply->data});
-    return m_recording ? &*m_recording : nullptr;
+    const std::lock_guard lock(state->mutex);
+    return state->vectors == Step::Known && state->recording ? &*state->recording : nullptr;
 }
+
+} // namespace
 
 bool RemoteVectorImage::vectorsFaithful() const
 {
-    return recording() != nullptr;
+    return recordingOf(m_state, mayWait()) != nullptr;
+}
+
+bool RemoteVectorImage::drawnAsPixels(const QPainter& painter) const
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const PictureKinds::Kind* row = PictureKinds::find(m_state->kind);
+    if (row && row->screenAsPixels && engine && engine->type() == QPaintEngine::Raster)
+        return true;
+    return !vectorsFaithful();
 }
 
 void RemoteVectorImage::render(QPainter& painter, const QRectF& target) const
 {
     if (target.isEmpty())
         return;
-    if (const Recording* commands = recording())
+    if (const Recording* commands = recordingOf(m_state, mayWait()))
         commands->play(painter, target);
     else
         drawPixels(painter, target);
@@ -304,6 +632,25 @@ void RemoteVectorImage::drawPixels(QPainter& painter, const QRectF& target) cons
         QSize(std::max(1, int(std::ceil(pixels.width()))), std::max(1, int(std::ceil(pixels.height())))));
     if (!drawn.isNull())
         painter.drawImage(target, drawn);
+}
+
+QByteArray RemoteVectorImage::pdf() const
+{
+    if (PictureWork::onPictureThread())
+        return m_state->pdf();
+    auto made = std::make_shared<std::optional<QByteArray>>();
+    auto mutex = std::make_shared<std::mutex>();
+    PictureWork::start([self = m_state, made, mutex] {
+        QByteArray pdf = self->pdf();
+        const std::lock_guard lock(*mutex);
+        *made = std::move(pdf);
+    });
+    PictureWork::wait([&] {
+        const std::lock_guard lock(*mutex);
+        return made->has_value();
+    });
+    const std::lock_guard lock(*mutex);
+    return made->value_or(QByteArray());
 }
 
 } // namespace sw

@@ -4,11 +4,8 @@
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
-#include "platform/picture/PdfVectorImage.h"
 
 #include <QPainter>
-
-using sw::PdfBudget;
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -101,6 +98,7 @@ private slots:
         // slower than its second.
         QTest::newRow("80,000 squares: pixels") << squares(80'000) << QString() << false;
 #endif
+        // A few bytes of much work: given little time.
         QTest::newRow("2 million squares")
             << squares(2'000'000) << QStringLiteral("the PDF picture takes more than 1 s of work to draw")
             << false;

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureDifference.h"
-#include "platform/picture/SvgVectorImage.h"
+#include "platform/picture/PlainSvg.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -249,7 +249,7 @@ private slots:
     {
         QFETCH(QByteArray, svg);
         QFETCH(bool, plain);
-        const std::optional<QSizeF> size = sw::SvgVectorImage::plainSize(svg);
+        const std::optional<QSizeF> size = sw::PlainSvg::size(svg);
         QCOMPARE(size.has_value(), plain);
         if (!plain)
             return;

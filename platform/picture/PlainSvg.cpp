@@ -1,15 +1,8 @@
-#include "platform/picture/SvgVectorImage.h"
-
-#include "platform/Log.h"
-#include "platform/picture/PdfVectorImage.h"
-#include "platform/picture/PictureCache.h"
-#include "platform/picture/SelfContainedSvg.h"
+#include "platform/picture/PlainSvg.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImageReader>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -17,7 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sw {
+namespace sw::PlainSvg {
+
 
 namespace {
 
@@ -42,11 +36,6 @@ bool isOneOf(QStringView value, std::initializer_list<QStringView> allowed)
     return std::find(allowed.begin(), allowed.end(), value.trimmed()) != allowed.end();
 }
 
-// The markup of a drawing QtSvg is known to draw as librsvg does: shapes,
-// paths, gradients in fractions or user units defined before they are used,
-// and embedded PNG or JPEG pictures filling their boxes. What either draws
-// otherwise (percentages, group opacity, clips, masks, filters, styles, text,
-// references, aspect ratios kept) is left to the comparison of their pixels.
 class PlainMarkup
 {
 public:
@@ -230,49 +219,9 @@ private:
 
 } // namespace
 
-std::optional<QSizeF> SvgVectorImage::plainSize(const QByteArray& data)
+std::optional<QSizeF> size(const QByteArray& markup)
 {
-    return PlainMarkup(data).size();
+    return PlainMarkup(markup).size();
 }
 
-SvgVectorImage::SvgVectorImage(const QByteArray& key, std::function<std::optional<QByteArray>()> markup)
-    : RemoteVectorImage(ImageKind::Svg, key, std::move(markup))
-{
-}
-
-std::unique_ptr<VectorImage> SvgVectorImage::decode(const QByteArray& outside, QString* error)
-{
-    if (outside.size() > Image::kMaxFileBytes) {
-        if (error)
-            *error = QStringLiteral("the SVG picture is too large");
-        return nullptr;
-    }
-    const QByteArray key = PictureCache::key(ImageKind::Svg, outside);
-    // A drawing read before has its size kept: its markup is cleaned only when the helper needs it.
-    std::unique_ptr<SvgVectorImage> image(
-        new SvgVectorImage(key, [outside] { return SelfContainedSvg::markup(outside); }));
-    if (image->recall())
-        return image;
-    // Renderers see only what the drawing holds: nothing it names elsewhere is opened.
-    const std::optional<QByteArray> markup = SelfContainedSvg::markup(outside, error);
-    if (!markup)
-        return nullptr;
-    image.reset(new SvgVectorImage(key, [markup = *markup] { return std::optional<QByteArray>(markup); }));
-    // A plain drawing is read by the helper when it is first drawn: its size
-    // is its markup's, and it takes QtSvg's vectors without a comparison.
-    if (const std::optional<QSizeF> size = plainSize(*markup)) {
-        image->readPlain(*size);
-        return image;
-    }
-    if (!image->read(error))
-        return nullptr;
-    return image;
-}
-
-bool SvgVectorImage::drawnAsPixels(const QPainter& painter) const
-{
-    const QPaintEngine* engine = painter.paintEngine();
-    return (engine && engine->type() == QPaintEngine::Raster) || !vectorsFaithful();
-}
-
-} // namespace sw
+} // namespace sw::PlainSvg

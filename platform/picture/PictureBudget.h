@@ -1,0 +1,55 @@
+#pragma once
+// The work a document's pictures from outside may waste: drawings stopped at
+// their bound of work, or refused for it. Each picture brings its share, in
+// proportion to its bytes, to a budget of the document's own; once the budget
+// is spent, the document's pictures are drawn no further in this process
+// (their last good drawing stands), and each is remembered so (PictureCache):
+// a document of many pictures that each take long gets no more than its
+// budget of work, at its next opening none. A picture takes the budget of the
+// document it is read for (Scope). Thread-safe.
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <memory>
+
+namespace sw {
+
+class PictureBudget
+{
+public:
+    // The seconds of work every document may waste, and what each megabyte of its pictures adds.
+    static constexpr double kSeconds = 10.0;
+    static constexpr double kSecondsPerMegabyte = 2.0;
+
+    PictureBudget() = default;
+    PictureBudget(const PictureBudget&) = delete;
+    PictureBudget& operator=(const PictureBudget&) = delete;
+
+    // A picture of so many bytes joins the document.
+    void add(qint64 bytes);
+    // Wasted work; false when the budget is spent by it, or was before.
+    bool spend(double seconds);
+    bool spent() const;
+
+    // The budget of the pictures read on this thread while one lives (a
+    // document's opening, drawing, printing); none outside one.
+    class Scope
+    {
+    public:
+        explicit Scope(std::shared_ptr<PictureBudget> budget);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::shared_ptr<PictureBudget> m_outer;
+    };
+    static std::shared_ptr<PictureBudget> current();
+
+private:
+    std::atomic<qint64> m_bytes{0};
+    std::atomic<double> m_wasted{0};
+};
+
+} // namespace sw

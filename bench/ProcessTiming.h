@@ -1,11 +1,18 @@
 #pragma once
 // A whole process timed from its start to its end, as the benchmarks that set
-// a program of ours beside a peer's run them.
+// a program of ours beside a peer's run them, and the medians of their iterations.
+
+#include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -25,5 +32,40 @@ inline double timedProcess(const QString& program, const QStringList& arguments,
         *output = process.readAllStandardOutput();
     return ms;
 }
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Values of the iterations under their counters' names, reported as medians.
+class Medians
+{
+public:
+    void add(const std::string& name, double value) { m_values[name].push_back(value); }
+    double of(const std::string& name) const
+    {
+        const auto it = m_values.find(name);
+        return it == m_values.end() ? 0 : median(it->second);
+    }
+    // This iteration's value.
+    double last(const std::string& name) const
+    {
+        const auto it = m_values.find(name);
+        return it == m_values.end() || it->second.empty() ? 0 : it->second.back();
+    }
+    void report(benchmark::State& state) const
+    {
+        for (const auto& [name, values] : m_values)
+            state.counters[name] = median(values);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_values;
+};
 
 } // namespace bench

@@ -5,7 +5,10 @@
 // each: our export, the empty export (start-up and writing, no drawing),
 // rsvg-convert, and the three interleaved in one run, whose counters give our
 // figure, the empty export's, rsvg-convert's, the ratio (rsvg-convert's time /
-// ours), the goal and the size of our PDF.
+// ours), the goal and the size of our PDF. The texts scene is the label with a
+// fading photo (its sun fades out to nothing): DiscLabelTextsPDFBesideRsvgConvert's
+// ratio is to be 1.2 or more. Its photo's answers are kept in the benchmarks'
+// cache after the first export, as a user's are.
 #include "BenchApplication.h"
 #include "ProcessTiming.h"
 
@@ -111,12 +114,12 @@ void rsvgConvert(benchmark::State& state, Kind kind)
 
 // Ours, the peer's and our empty export, one after the other in every iteration:
 // the same load for all three, and what of ours is start-up beside the whole.
+// Medians of the iterations; the ratio is the median of the iterations' own.
 void besideRsvgConvert(benchmark::State& state, Kind kind)
 {
     const Scene& s = scene(kind);
-    double ours = 0, peer = 0, empty = 0;
+    bench::Medians medians;
     qint64 bytes = 0;
-    int runs = 0;
     for (auto _ : state) {
         const double a = s.ours();
         // Ours, before the peer's and the empty export write the same file.
@@ -127,20 +130,17 @@ void besideRsvgConvert(benchmark::State& state, Kind kind)
             state.SkipWithError("a process failed");
             return;
         }
-        ours += a;
-        peer += b;
-        empty += e;
-        ++runs;
+        medians.add("ours_ms", a);
+        medians.add("empty_ms", e);
+        if (b > 0) {
+            medians.add("rsvg_ms", b);
+            medians.add("ratio", b / a);
+        }
         state.SetIterationTime(a / 1000);
     }
-    state.counters["ours_ms"] = ours / runs;
-    state.counters["empty_ms"] = empty / runs;
+    medians.report(state);
     state.counters["goal_ratio"] = kind == Kind::Texts ? kTextsGoal : kGoal;
     state.counters["pdf_kb"] = bytes / 1024.0;
-    if (peer > 0) {
-        state.counters["rsvg_ms"] = peer / runs;
-        state.counters["ratio"] = peer / ours;
-    }
 }
 
 BENCHMARK_CAPTURE(processAlone, DiscLabelPDFProcess, Kind::Circles)

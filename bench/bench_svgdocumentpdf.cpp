@@ -1,92 +1,83 @@
-// A page of 50 SVG pictures (the first 50 sources of the clip art) exported
-// as PDF as whole processes (bench/process/SvgDocumentPdf.cpp): its first
-// export, which reads and decides every picture in the picture helper, and
-// the next, which finds the helper's answers kept in the cache folder; paired
-// in one run, their ratio (the next / the first). Where the environment names
-// another build's program (SW_BENCH_OTHER_SVGDOCUMENT_PDF, the same source
-// built at another commit), it is timed in the same iterations and the
-// counters give the ratio of ours, kept answers, to it (the goal: within 1.1).
-#include "BenchApplication.h"
-#include "ProcessTiming.h"
+// A document of 50 SVG pictures (the first 50 sources of the clip art, which
+// sw_picture_window writes once) exported as PDF as whole processes
+// (bench/process/SvgDocumentPdf.cpp): its first export, which decides every
+// picture with an empty picture cache, and the next, which finds the answers
+// kept; paired in one run with the same source built at older commits
+// (PicturePairs.h names them; bench/other-build.sh builds them):
+// - the first export against the build before the picture helper, within 1.0
+//   of its time (first_by_theirs);
+// - the export with the answers kept faster than that build (next_by_theirs
+//   under 1) and within 1.1 of the build before librsvg's (next_by_older).
+// Ratios are the medians of the iterations' own ratios.
+//   SW_BENCH_BEFORE_HELPER=... SW_BENCH_BEFORE_LIBRSVG=... \
+//     build/bench/sw_benchmarks --benchmark_filter=SvgDocumentPdf
+#include "PicturePairs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcessEnvironment>
-
 namespace {
 
-constexpr int kPictures = 50;
-constexpr double kGoal = 1.1;
+using bench::Build;
 
-// The folder of pictures, made once; empty when the clip art's sources are missing.
-QString pictures()
+constexpr int kPictures = 50;
+constexpr double kFirstGoal = 1.0;
+constexpr double kNextGoal = 1.1;
+
+const QString& document()
 {
-    static const QString folder = [] {
-        const QString path = bench::workFolder().filePath(QStringLiteral("svg50"));
-        QDir().mkpath(path);
-        QFile manifest(QStringLiteral(SW_CLIPART_MANIFEST));
-        int count = 0;
-        if (manifest.open(QIODevice::ReadOnly)) {
-            while (!manifest.atEnd() && count < kPictures) {
-                const QString source = QString::fromUtf8(manifest.readLine().split('\t').value(0).trimmed());
-                if (QFile::copy(QStringLiteral(SW_CLIPART_SOURCES "/") + source,
-                                QStringLiteral("%1/%2.svg").arg(path).arg(count, 2, 10, QLatin1Char('0'))))
-                    ++count;
-            }
-        }
-        return count == kPictures ? path : QString();
-    }();
-    return folder;
+    static const QString path =
+        bench::pictureDocument(QStringLiteral("svg50"), bench::clipArtPictures(kPictures), 10, 70);
+    return path;
 }
 
-// Milliseconds of one export; the cache folder emptied first when asked.
+// Milliseconds of one export with the named caches, emptied first when asked.
 double exported(const QString& program, const QString& caches, bool emptied)
 {
-    if (emptied)
-        QDir(caches).removeRecursively();
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(caches));
+    bench::useCaches(caches, emptied);
     return bench::timedProcess(program,
-                               {pictures(), bench::workFolder().filePath(QStringLiteral("svg50.pdf"))});
+                               {document(), bench::workFolder().filePath(QStringLiteral("svg50.pdf"))});
 }
 
 void BM_SvgDocumentPdfDecidedOnce(benchmark::State& state)
 {
-    if (pictures().isEmpty()) {
-        state.SkipWithError("the clip art's sources are missing");
+    const bench::CachesRestored restored;
+    if (document().isEmpty()) {
+        state.SkipWithError("the document of the clip art's sources was not written");
         return;
     }
-    const QString ours = bench::workFolder().filePath(QStringLiteral("caches-ours"));
-    const QString theirs = bench::workFolder().filePath(QStringLiteral("caches-other"));
-    const QString other =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("SW_BENCH_OTHER_SVGDOCUMENT_PDF"));
-    double first = 0, next = 0, before = 0;
-    int runs = 0;
+    const QString theirs = bench::otherProgram(Build::BeforeHelper, QStringLiteral("sw_svgdocument_pdf"));
+    const QString older = bench::otherProgram(Build::BeforeLibrsvg, QStringLiteral("sw_svgdocument_pdf"));
+    bench::Medians medians;
     for (auto _ : state) {
-        const double a = exported(QStringLiteral(SW_SVGDOCUMENT_PDF), ours, true);
-        const double b = exported(QStringLiteral(SW_SVGDOCUMENT_PDF), ours, false);
-        const double c = other.isEmpty() ? 0 : exported(other, theirs, true);
-        if (a < 0 || b < 0 || c < 0) {
+        const double first =
+            exported(QStringLiteral(SW_SVGDOCUMENT_PDF), QStringLiteral("caches-ours"), true);
+        const double next =
+            exported(QStringLiteral(SW_SVGDOCUMENT_PDF), QStringLiteral("caches-ours"), false);
+        // Neither older build keeps answers: every export of theirs is a first.
+        const double before = theirs.isEmpty() ? 0 : exported(theirs, QStringLiteral("caches-theirs"), true);
+        const double oldest = older.isEmpty() ? 0 : exported(older, QStringLiteral("caches-older"), true);
+        if (first < 0 || next < 0 || before < 0 || oldest < 0) {
             state.SkipWithError("a process failed");
             return;
         }
-        first += a;
-        next += b;
-        before += c;
-        ++runs;
-        state.SetIterationTime(b / 1000);
+        medians.add("first_ms", first);
+        medians.add("next_ms", next);
+        medians.add("next_by_first", next / first);
+        if (before > 0) {
+            medians.add("theirs_ms", before);
+            medians.add("first_by_theirs", first / before);
+            medians.add("next_by_theirs", next / before);
+        }
+        if (oldest > 0) {
+            medians.add("older_ms", oldest);
+            medians.add("next_by_older", next / oldest);
+            medians.add("first_by_older", first / oldest);
+        }
+        state.SetIterationTime(next / 1000);
     }
-    state.counters["first_ms"] = first / runs;
-    state.counters["next_ms"] = next / runs;
-    state.counters["next_by_first"] = next / first;
-    if (before > 0) {
-        state.counters["other_ms"] = before / runs;
-        state.counters["next_by_other"] = next / before;
-        // The price of deciding every picture, paid once per picture.
-        state.counters["first_by_other"] = first / before;
-        state.counters["goal_ratio"] = kGoal;
-    }
+    medians.report(state);
+    state.counters["goal_first"] = kFirstGoal;
+    state.counters["goal_next"] = kNextGoal;
 }
 BENCHMARK(BM_SvgDocumentPdfDecidedOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

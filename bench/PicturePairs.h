@@ -1,0 +1,127 @@
+#pragma once
+// What the picture benchmarks share: the clip art's SVG sources as files, the
+// programs of older builds they are paired with, the pictures' cache folders,
+// and the figures of a run.
+//
+// Older builds are the same pair programs (bench/process/Pairs.cmake) built at
+// an earlier commit by bench/other-build.sh; the environment names the folder
+// that holds them:
+//   SW_BENCH_BEFORE_HELPER   70efeae's (librsvg in the program, before the picture helper)
+//   SW_BENCH_BEFORE_LIBRSVG  the commit before librsvg's, 5a149288^ (QtSvg in the program)
+// A pair whose older build is not named shows our figures alone.
+#include "BenchApplication.h"
+#include "ProcessTiming.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcessEnvironment>
+
+namespace bench {
+
+enum class Build { BeforeHelper, BeforeLibrsvg };
+
+// The older build's program of that name; empty when the environment names no such build.
+inline QString otherProgram(Build build, const QString& name)
+{
+    const QString folder = QProcessEnvironment::systemEnvironment().value(
+        build == Build::BeforeHelper ? QStringLiteral("SW_BENCH_BEFORE_HELPER")
+                                     : QStringLiteral("SW_BENCH_BEFORE_LIBRSVG"));
+    const QString program = QDir(folder).filePath(name);
+    return !folder.isEmpty() && QFileInfo(program).isExecutable() ? program : QString();
+}
+
+// A cache folder of pictures' answers for the processes started next (XDG_CACHE_HOME),
+// emptied first when asked: a first opening finds nothing kept.
+inline void useCaches(const QString& name, bool emptied)
+{
+    const QString folder = workFolder().filePath(name);
+    if (emptied)
+        QDir(folder).removeRecursively();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
+}
+
+// The cache folder the benchmark found, given back when it ends: the benchmarks after it keep
+// the work folder's.
+class CachesRestored
+{
+public:
+    CachesRestored() : m_folder(qgetenv("XDG_CACHE_HOME")) {}
+    ~CachesRestored() { qputenv("XDG_CACHE_HOME", m_folder); }
+    CachesRestored(const CachesRestored&) = delete;
+    CachesRestored& operator=(const CachesRestored&) = delete;
+
+private:
+    QByteArray m_folder;
+};
+
+// The first `count` sources of the clip art copied into a folder of the work
+// folder (00.svg, 01.svg, ...); empty when the sources are missing.
+inline QStringList clipArtPictures(int count)
+{
+    const QString folder = workFolder().filePath(QStringLiteral("clipart-%1").arg(count));
+    QDir().mkpath(folder);
+    QFile manifest(QStringLiteral(SW_CLIPART_MANIFEST));
+    QStringList files;
+    if (manifest.open(QIODevice::ReadOnly)) {
+        while (!manifest.atEnd() && files.size() < count) {
+            const QString source = QString::fromUtf8(manifest.readLine().split('\t').value(0).trimmed());
+            const QString file =
+                QStringLiteral("%1/%2.svg").arg(folder).arg(files.size(), 2, 10, QLatin1Char('0'));
+            if (QFile::exists(file) || QFile::copy(QStringLiteral(SW_CLIPART_SOURCES "/") + source, file))
+                files << file;
+        }
+    }
+    return files.size() == count ? files : QStringList();
+}
+
+// The "key=value" figures a process printed.
+inline QHash<QString, double> figures(const QByteArray& output)
+{
+    QHash<QString, double> out;
+    for (const QByteArray& pair : output.simplified().split(' ')) {
+        const qsizetype at = pair.indexOf('=');
+        if (at > 0)
+            out.insert(QString::fromUtf8(pair.left(at)), pair.mid(at + 1).toDouble());
+    }
+    return out;
+}
+
+// A whole process and the figures it printed; ms is negative when it failed.
+struct ProcessRun
+{
+    double ms = -1;
+    QHash<QString, double> figures;
+};
+
+inline ProcessRun runProcess(const QString& program, const QStringList& arguments)
+{
+    QByteArray output;
+    ProcessRun run;
+    run.ms = timedProcess(program, arguments, &output);
+    run.figures = figures(output);
+    return run;
+}
+
+// A document of the pictures in a grid of square cells, or stacked, each over the whole element
+// (sw_picture_window make), written once by our build and read by every build; empty when it was
+// not written. Its answers go to a cache of its own.
+enum class Layout { Grid, Stacked };
+inline QString pictureDocument(const QString& name, const QStringList& pictures, int columns, double cell,
+                               Layout layout = Layout::Grid)
+{
+    const QString path = workFolder().filePath(name + QStringLiteral(".slvdoc"));
+    if (QFileInfo::exists(path))
+        return path;
+    useCaches(QStringLiteral("caches-make"), true);
+    QStringList arguments{QStringLiteral("make"), path, QString::number(columns), QString::number(cell)};
+    if (layout == Layout::Stacked)
+        arguments.insert(1, QStringLiteral("--stacked"));
+    arguments += pictures;
+    return !pictures.isEmpty() && timedProcess(QStringLiteral(SW_PICTURE_WINDOW), arguments) >= 0 ? path
+                                                                                                  : QString();
+}
+
+} // namespace bench

@@ -1,0 +1,18 @@
+#pragma once
+// SVG pictures the picture benchmarks make for themselves, the same bytes on every run.
+
+#include <QByteArray>
+
+namespace bench {
+
+// A city map as a GIS export writes one: about 4.8 MB of 5,000 land-use
+// polygons, 52,000 buildings and 6,000 street labels, each with its own id.
+// An honest drawing of many small parts: much work, steady progress.
+QByteArray mapSvg();
+
+// A small picture (about 1.2 KB) whose filters (turbulence, chained blurs, a
+// displacement) cost little at 128 pixels and seconds at its own 1,000; the
+// index varies their parameters, so that every one is a picture of its own.
+QByteArray costlySvg(int index);
+
+} // namespace bench

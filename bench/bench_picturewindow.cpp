@@ -1,0 +1,219 @@
+// Pictures from outside in the window as whole processes (bench/process/PictureWindow.cpp: a
+// canvas in an offscreen window, its event loop watched by a 5 ms timer), ours beside the same
+// source built at older commits (PicturePairs.h names them; bench/other-build.sh builds them):
+// - 30 of the clip art's SVG sources dropped on a label, and a document of 50 opened, each
+//   until every picture is drawn, with an empty picture cache; ours against the build before the
+//   picture helper within 1.2 of its time (ratio: ours / theirs, the median of the pairs);
+// - a 4.8 MB map (PictureGenerator.h) dropped, shown and zoomed three steps: the longest hold
+//   of the window's loop while it draws (outside the drop's command) at most 100 ms;
+// - 40 small SVG pictures in one document, each over the whole element (a collage's layers), cheap
+//   to draw at 128 pixels but seconds of work at the window's size: the longest hold at the first
+//   opening (an empty cache) while they are decided, and the second opening (the answers kept)
+//   shown, every picture settled, within a second.
+// To run the pairs, build the older programs once and name their folders:
+//   bench/other-build.sh 70efeae1            # prints .../other-builds/70efeae1/build/bench
+//   bench/other-build.sh 5a149288^           # the commit before librsvg
+//   SW_BENCH_BEFORE_HELPER=<first folder> SW_BENCH_BEFORE_LIBRSVG=<second folder> \
+//     build/bench/sw_benchmarks --benchmark_filter='PictureWindow|SvgDocumentPdf'
+// Counters are medians over the iterations, milliseconds; *_hold_ms the longest gap between ticks.
+#include "PictureGenerator.h"
+#include "PicturePairs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using bench::Build;
+
+constexpr double kShownGoal = 1.2;
+constexpr double kHoldGoalMs = 100;
+constexpr double kSecondOpeningGoalMs = 1000;
+constexpr int kDropped = 30;
+constexpr int kOpened = 50;
+constexpr int kCostly = 40;
+// Stacked over an element this wide (points), each is drawn at about the window's size: seconds of work.
+constexpr double kCostlySide = 800;
+constexpr int kZoomSteps = 3;
+
+const QString& program()
+{
+    static const QString ours = QStringLiteral(SW_PICTURE_WINDOW);
+    return ours;
+}
+
+QString written(const QString& name, const QByteArray& bytes)
+{
+    const QString path = bench::workFolder().filePath(name);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+const QString& mapFile()
+{
+    static const QString path = written(QStringLiteral("map.svg"), bench::mapSvg());
+    return path;
+}
+
+const QString& costlyDocument()
+{
+    static const QString path = [] {
+        QStringList files;
+        const QString folder = bench::workFolder().filePath(QStringLiteral("costly"));
+        QDir().mkpath(folder);
+        for (int i = 0; i < kCostly; ++i)
+            files << written(QStringLiteral("costly/%1.svg").arg(i, 2, 10, QLatin1Char('0')),
+                             bench::costlySvg(i));
+        return files.contains(QString()) ? QString()
+                                         : bench::pictureDocument(QStringLiteral("costly"), files, 1,
+                                                                  kCostlySide, bench::Layout::Stacked);
+    }();
+    return path;
+}
+
+// One side of a pair: its process's whole time and the figures it printed, under its name;
+// false when the process failed or its element did not hold the pictures. An empty program (an
+// older build the environment does not name) is left out.
+struct Side
+{
+    std::string name;
+    QString program;
+    QString caches;
+    bool emptied = true; // the cache: else the answers of the side before are kept
+};
+
+bool ranInTurn(bench::Medians& medians, const std::vector<Side>& sides, const QStringList& arguments,
+               int components)
+{
+    for (const Side& side : sides) {
+        if (side.program.isEmpty())
+            continue;
+        bench::useCaches(side.caches, side.emptied);
+        const bench::ProcessRun run = bench::runProcess(side.program, arguments);
+        if (run.ms < 0 || int(run.figures.value(QStringLiteral("components"))) != components)
+            return false;
+        medians.add(side.name + "_ms", run.ms);
+        for (const char* figure : {"shown_ms", "hold_ms", "command_hold_ms", "zoom_ms"})
+            medians.add(side.name + "_" + figure, run.figures.value(QLatin1String(figure)));
+    }
+    return true;
+}
+
+constexpr const char* kFailed = "a process failed, or its element did not hold every picture";
+
+QString theirs(Build build)
+{
+    return bench::otherProgram(build, QStringLiteral("sw_picture_window"));
+}
+
+// Ours and the older builds' in every iteration, each with an empty cache of its own.
+void pairedInWindow(benchmark::State& state, const QStringList& arguments, int components)
+{
+    const std::vector<Side> sides{{"ours", program(), QStringLiteral("caches-ours")},
+                                  {"theirs", theirs(Build::BeforeHelper), QStringLiteral("caches-theirs")},
+                                  {"older", theirs(Build::BeforeLibrsvg), QStringLiteral("caches-older")}};
+    bench::Medians medians;
+    for (auto _ : state) {
+        if (!ranInTurn(medians, sides, arguments, components)) {
+            state.SkipWithError(kFailed);
+            return;
+        }
+        const double ours = medians.last("ours_ms");
+        state.SetIterationTime(ours / 1000);
+        if (!sides[1].program.isEmpty())
+            medians.add("ratio", ours / medians.last("theirs_ms"));
+        if (!sides[2].program.isEmpty())
+            medians.add("ratio_older", ours / medians.last("older_ms"));
+    }
+    medians.report(state);
+    state.counters["goal"] = kShownGoal;
+}
+
+void BM_PictureWindowDropped(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    const QStringList files = bench::clipArtPictures(kDropped);
+    if (files.isEmpty()) {
+        state.SkipWithError("the clip art's sources are missing");
+        return;
+    }
+    pairedInWindow(state, QStringList{QStringLiteral("insert")} + files, kDropped);
+}
+BENCHMARK(BM_PictureWindowDropped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_PictureWindowOpened(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    const QString document =
+        bench::pictureDocument(QStringLiteral("svg50"), bench::clipArtPictures(kOpened), 10, 70);
+    if (document.isEmpty()) {
+        state.SkipWithError("the document of the clip art's sources was not written");
+        return;
+    }
+    pairedInWindow(state, {QStringLiteral("open"), document}, kOpened);
+}
+BENCHMARK(BM_PictureWindowOpened)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// An honest large drawing: dropped, shown and zoomed, the window's loop never held long.
+void BM_PictureWindowMap(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    if (mapFile().isEmpty()) {
+        state.SkipWithError("the map was not written");
+        return;
+    }
+    const QStringList arguments{QStringLiteral("insert"), QStringLiteral("--zoom"),
+                                QString::number(kZoomSteps), mapFile()};
+    const std::vector<Side> sides{{"ours", program(), QStringLiteral("caches-ours")},
+                                  {"theirs", theirs(Build::BeforeHelper), QStringLiteral("caches-theirs")}};
+    bench::Medians medians;
+    double longest = 0;
+    for (auto _ : state) {
+        if (!ranInTurn(medians, sides, arguments, 1)) {
+            state.SkipWithError(kFailed);
+            return;
+        }
+        longest = std::max(longest, medians.last("ours_hold_ms"));
+        state.SetIterationTime(medians.last("ours_ms") / 1000);
+    }
+    medians.report(state);
+    state.counters["longest_hold_ms"] = medians.of("ours_hold_ms");
+    state.counters["longest_hold_max_ms"] = longest;
+    state.counters["goal"] = kHoldGoalMs;
+    state.counters["map_kb"] = QFileInfo(mapFile()).size() / 1024.0;
+}
+BENCHMARK(BM_PictureWindowMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Pictures each within its bound but all of them costly: decided beside the window at the first
+// opening, remembered for the second.
+void BM_PictureWindowCostly(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    if (costlyDocument().isEmpty()) {
+        state.SkipWithError("the document of costly pictures was not written");
+        return;
+    }
+    const QStringList arguments{QStringLiteral("open"), costlyDocument()};
+    std::vector<Side> sides{{"first", program(), QStringLiteral("caches-ours")},
+                            {"second", program(), QStringLiteral("caches-ours"), false},
+                            {"theirs", theirs(Build::BeforeHelper), QStringLiteral("caches-theirs")}};
+    bench::Medians medians;
+    for (auto _ : state) {
+        if (!ranInTurn(medians, sides, arguments, kCostly)) {
+            state.SkipWithError(kFailed);
+            return;
+        }
+        // Theirs draws every picture in one paint, a minute and more, the same at every opening: once.
+        sides.resize(2);
+        state.SetIterationTime(medians.last("second_ms") / 1000);
+    }
+    medians.report(state);
+    state.counters["longest_hold_ms"] = medians.of("first_hold_ms");
+    state.counters["goal_hold_ms"] = kHoldGoalMs;
+    state.counters["goal_second_ms"] = kSecondOpeningGoalMs;
+}
+BENCHMARK(BM_PictureWindowCostly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -250,9 +250,9 @@ private slots:
     {
         QFETCH(QByteArray, svg);
         QFETCH(bool, plain);
-                const std::optional<QSizeF> size = sw::PlainSvg::size(svg);
+        const std::optional<QSizeF> size = sw::PlainSvg::size(svg);
         QCOMPARE(size.has_value(), plain);
-                // Made self-contained, as the helper reads it, a plain drawing stays plain.
+        // Made self-contained, as the helper reads it, a plain drawing stays plain.
         if (plain)
             QVERIFY(sw::PlainSvg::size(sw::SelfContainedSvg::markup(svg).value_or(QByteArray())));
         if (!plain)

@@ -49,7 +49,8 @@ bool waitWithSheet(const std::function<bool()>& done, const QString& what)
     QDialog sheet(QApplication::activeWindow());
     sheet.setWindowTitle(QObject::tr("Drawing Pictures"));
     auto* layout = new QVBoxLayout(&sheet);
-        auto* label = new QLabel(what.trimmed().isEmpty() ? QObject::tr("Reading the picture") : what.trimmed(), &sheet);
+    auto* label =
+        new QLabel(what.trimmed().isEmpty() ? QObject::tr("Reading the picture") : what.trimmed(), &sheet);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto* bar = new QProgressBar(&sheet);
@@ -66,7 +67,7 @@ bool waitWithSheet(const std::function<bool()>& done, const QString& what)
             DialogRunner::stopModal(&sheet, DialogRunner::OKButton);
     });
     look.start(kLookMilliseconds);
-        const int code = DialogRunner::runModal(&sheet, QStringLiteral("PictureWait"));
+    const int code = DialogRunner::runModal(&sheet, QStringLiteral("PictureWait"));
     look.stop();
     if (done() || code == DialogRunner::OKButton)
         return true;

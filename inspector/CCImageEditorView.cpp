@@ -32,7 +32,7 @@ bool within(double value, double low, double high)
 
 CCImageEditorView::CCImageEditorView(QWidget* parent) : QWidget(parent)
 {
-        setMouseTracking(true);
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     sw::updateWhenPicturesArrive(this);
@@ -440,7 +440,7 @@ const QImage* CCImageEditorView::reducedPicture()
         return nullptr;
     }
     pixels = pixels.expandedTo(QSize(1, 1));
-        // Made again once a better drawing of a picture from outside has come.
+    // Made again once a better drawing of a picture from outside has come.
     if (m_scaledCache.size() != pixels || m_scaledArrivals != m_picture->arrivals()) {
         m_scaledArrivals = m_picture->arrivals();
         m_scaledCache = m_picture->rasterized(pixels);

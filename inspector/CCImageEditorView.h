@@ -117,6 +117,6 @@ private:
     double m_scaleFactor = 1;
     double m_origScaleFactor = 1;
     // The picture reduced for scales below 1 (reducedPicture).
-        QImage m_scaledCache;
+    QImage m_scaledCache;
     quint64 m_scaledArrivals = 0;
 };

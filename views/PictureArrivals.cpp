@@ -10,7 +10,8 @@ namespace sw {
 void updateWhenPicturesArrive(QWidget* widget)
 {
     NotificationCenter::defaultCenter().addObserver(widget, QString::fromLatin1(PictureWork::kPictureArrived),
-                                                    nullptr, [widget](const Notification&) { widget->update(); });
+                                                    nullptr,
+                                                    [widget](const Notification&) { widget->update(); });
 }
 
 } // namespace sw

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,20 +25,29 @@ namespace {
 constexpr int kPlainMilliseconds = 250;
 constexpr int kLookMilliseconds = 50;
 
-// Plainly: the window's thread sleeps between looks.
+int g_painting = 0;
+
+// Without a sheet: the window goes on drawing and its timers run, but takes no
+// input, as under a sheet.
 bool within(const std::function<bool()>& done, int milliseconds)
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }
 
 bool waitWithSheet(const std::function<bool()>& done, const QString& what)
 {
+    if (g_painting > 0) {
+        while (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
     if (within(done, kPlainMilliseconds))
         return true;
     // Answers scripted in place of the screen (tests) are for questions: this is none.
@@ -80,6 +90,16 @@ bool waitWithSheet(const std::function<bool()>& done, const QString& what)
 void install()
 {
     PictureWork::setWaiter(&waitWithSheet);
+}
+
+Painting::Painting()
+{
+    ++g_painting;
+}
+
+Painting::~Painting()
+{
+    --g_painting;
 }
 
 } // namespace sw::PictureWait

@@ -10,4 +10,15 @@ namespace sw::PictureWait {
 
 void install();
 
+// While a widget paints (the application object says so), a wait shows no
+// sheet and runs no events: a paint event cannot run another's.
+class Painting
+{
+public:
+    Painting();
+    ~Painting();
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+};
+
 } // namespace sw::PictureWait

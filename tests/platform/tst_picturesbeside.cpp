@@ -35,8 +35,9 @@ QByteArray blurred(int colour)
 
 QByteArray plain(int colour)
 {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"><rect x=\"5\" "
-                          "y=\"5\" width=\"20\" height=\"10\" fill=\"#%1\"/></svg>")
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"><rect x=\"5\" "
+               "y=\"5\" width=\"20\" height=\"10\" fill=\"#%1\"/></svg>")
         .arg(colour, 6, 16, QLatin1Char('0'))
         .toUtf8();
 }
@@ -98,13 +99,13 @@ private slots:
             this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
             [&arrived](const sw::Notification&) { ++arrived; });
         const int mainThread = sw::PictureHelper::requestsFromMainThread();
-                const auto image = sw::Image::fromDataSoon(blurred(0x0000ff));
+        const auto image = sw::Image::fromDataSoon(blurred(0x0000ff));
         QVERIFY(image);
         const auto onScreen = [&image] {
             const sw::Image::ScreenDrawing screen;
             return image->rasterized(QSize(60, 40));
         };
-                // Asked before it came: a stand-in of the size asked, light grey.
+        // Asked before it came: a stand-in of the size asked, light grey.
         const QImage first = onScreen();
         QCOMPARE(first.size(), QSize(60, 40));
         QVERIFY(redInTheMiddle(first) > 200);
@@ -120,7 +121,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("refused at its first look") << outside(QStringLiteral("turbulence.svg")) << QSize() << true;
+        QTest::newRow("refused at its first look")
+            << outside(QStringLiteral("turbulence.svg")) << QSize() << true;
         QTest::newRow("a drawing beyond its bound")
             << outside(QStringLiteral("blur-layers.svg")) << QSize(2400, 2400) << false;
     }

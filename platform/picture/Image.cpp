@@ -571,7 +571,8 @@ bool Image::ScreenDrawing::active()
 
 void Image::prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw)
 {
-    if (!RemoteVectorImage::anyLiving())
+    // On screen nothing waits; and an output without a picture from outside has nothing to make first.
+    if (asking() != Asking::Waiting || !RemoteVectorImage::anyLiving())
         return;
     const QPaintEngine* engine = like.paintEngine();
     const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;

@@ -1,5 +1,6 @@
 #include "app/Services.h"
 #include "app/CCDAssistantImportConroller.h"
+#include "platform/ui/PictureWait.h"
 
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
@@ -80,6 +81,8 @@ CCDAssistantImportConroller::Source sheetSource(CCDAssistantImportConroller::Sou
 
 void installServices()
 {
+    // A command that needs a picture from outside waits for it with a sheet and Stop.
+    sw::PictureWait::install();
     // The text kit's font panel and size menu work through the text engine's
     // manager, whose changes go to the first responder as changeFont:.
     CCDFontManager::install([](sw::FontManager&) {

@@ -1,5 +1,6 @@
 // The process entry point: start-up preferences before any window, the
 // services, the main menu and the application controller, then the event loop.
+#include "app/Application.h"
 #include "app/ApplicationScripting.h"
 #include "app/CCDAssistantController.h"
 #include "app/CCDMainController.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     // The names choose where the preferences are stored: set before anything reads them.
     QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
-    QApplication app(argc, argv);
+    sw::Application app(argc, argv);
     // Windows close without ending the application; quitting is the controller's decision.
     QApplication::setQuitOnLastWindowClosed(false);
     sw::WindowFrames::keepWindowsWhole();

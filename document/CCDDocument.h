@@ -269,6 +269,8 @@ private:
     // The previews of the pages into the package content and the root's "Document Preview".
     void addPreviews(QVariantMap& root, QVariantList& packageItems, bool forCollage);
     void fail(const QString& message);
+    // Starts deciding, beside the window, the pictures from outside a package holds.
+    void decidePackagePictures(const QString& path);
 
     std::unique_ptr<sw::UndoManager> m_undo;
     std::shared_ptr<sw::PictureBudget> m_pictureBudget = std::make_shared<sw::PictureBudget>();
@@ -288,4 +290,6 @@ private:
     bool m_needsNewPath = false;
     // The previews last read or written, by what they were drawn from.
     std::unique_ptr<StoredPreviews> m_storedPreviews;
+    // The package's pictures from outside, decided from its opening on (readFromPath).
+    std::vector<std::shared_ptr<sw::Image>> m_openedPictures;
 };

@@ -193,18 +193,23 @@ QImage CCDDocument::BitmapImageRepForComponents(const ExportRequest& request, QS
 
     const double s = dpi / 72.0;
     const double b = content->whole ? std::max(0.0, request.bleedsSize) : 0.0;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(s, s);
-    painter.translate(-content->rect.topLeft());
-    painter.translate(b, b);
-    CDDDrawer drawer(false, &painter);
-    drawer.m_dScale = s;
     element->validateObjectsValue();
-    if (!content->back.empty())
-        element->DrawComponents(content->back, &drawer, false, nullptr);
-    element->DrawComponents(content->front, &drawer, false, nullptr);
+    const auto draw = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(s, s);
+        painter.translate(-content->rect.topLeft());
+        painter.translate(b, b);
+        CDDDrawer drawer(false, &painter);
+        drawer.m_dScale = s;
+        if (!content->back.empty())
+            element->DrawComponents(content->back, &drawer, false, nullptr);
+        element->DrawComponents(content->front, &drawer, false, nullptr);
+    };
+    // Its pictures from outside made first, together.
+    sw::Image::prepareOutput(image, draw);
+    QPainter painter(&image);
+    draw(painter);
     if (request.printCutMarks && content->whole)
         drawCutMarks(painter, b, content->rect.width() - 2 * b, content->rect.height() - 2 * b);
     painter.end();

@@ -8,6 +8,8 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/EmbeddedImageCache.h"
+#include "foundation/PictureLoader.h"
+#include "foundation/SharedPictureFiles.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -18,6 +20,8 @@
 #include "platform/PropertyList.h"
 #include "platform/Strings.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -189,6 +193,24 @@ QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent
 
 // ---- reading
 
+void CCDDocument::decidePackagePictures(const QString& path)
+{
+    m_openedPictures.clear();
+    // Read as a page's drawing reads them (never waiting), into the pictures its components share.
+    const sw::Image::ScreenDrawing beside;
+    const sw::PictureBudget::Scope budget(m_pictureBudget);
+    const QFileInfoList items = QDir(path).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& item : items) {
+        const sw::PictureKinds::Kind* row = sw::PictureKinds::byExtension(item.suffix());
+        if (!row || row->reader != sw::PictureKinds::Reader::Helper)
+            continue;
+        const QString file = item.filePath();
+        if (std::shared_ptr<sw::Image> image = sw::SharedPictureFiles::image(
+                file, [&file] { return sw::PictureLoader::imageFromItem(file); }))
+            m_openedPictures.push_back(std::move(image));
+    }
+}
+
 bool CCDDocument::readFromPath(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -249,6 +271,8 @@ bool CCDDocument::readFromPath(const QString& path)
     takeList(std::move(list));
     m_storedPreviews = std::move(previews);
     m_isPackage = package;
+    if (package)
+        decidePackagePictures(path);
     if (m_fileName != path) {
         m_fileName = path;
         emit fileNameChanged(path);

@@ -126,15 +126,23 @@ QImage transparentImage(const QSize& pixels)
     return image;
 }
 
-// Background list, then foreground list, of side 0.
+// Background list, then foreground list, of side 0; its pictures from outside made first, together.
 void drawElement(CFTCDDocument* element, QPainter& painter, double viewScale)
 {
-    CDDDrawer drawer(false, &painter);
-    drawer.m_dScale = viewScale;
     // Smart fields show the day and page of the drawing, as in an export.
     element->validateObjectsValue();
-    element->DrawComponents(element->GetComponents(0, true), &drawer, false, nullptr);
-    element->DrawComponents(element->GetComponents(0, false), &drawer, false, nullptr);
+    const auto draw = [&](QPainter& on) {
+        CDDDrawer drawer(false, &on);
+        drawer.m_dScale = viewScale;
+        element->DrawComponents(element->GetComponents(0, true), &drawer, false, nullptr);
+        element->DrawComponents(element->GetComponents(0, false), &drawer, false, nullptr);
+    };
+    const QTransform transform = painter.worldTransform();
+    sw::Image::prepareOutput(*painter.device(), [&](QPainter& looking) {
+        looking.setWorldTransform(transform);
+        draw(looking);
+    });
+    draw(painter);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/CDDDrawableComponent.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDRenderableDocument.h"
+#include "platform/picture/Image.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -260,6 +261,13 @@ QByteArray CCRenderingView::PDFData()
         const QPageSize size(mFrame.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
         if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
             return {};
+        // Its pictures from outside made first, together.
+        sw::Image::prepareOutput(writer, [&](QPainter& painter) {
+            for (int page = 1; page <= pages; ++page) {
+                rectForPage(page);
+                renderPage(&painter);
+            }
+        });
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
@@ -285,9 +293,13 @@ QImage CCRenderingView::image(double pixelsPerPoint)
     if (result.isNull())
         return {};
     result.fill(Qt::transparent);
+    const auto draw = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelsPerPoint, pixelsPerPoint);
+        renderPage(&painter);
+    };
+    sw::Image::prepareOutput(result, draw);
     QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(pixelsPerPoint, pixelsPerPoint);
-    renderPage(&painter);
+    draw(painter);
     return result;
 }

@@ -422,6 +422,9 @@ void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, co
 
 void CDDPicture::drawPrint(const DrawRequest& request)
 {
+    // Refused, or (an output looked over before it is made) not yet read: nothing to lay out.
+    if (m_image->size().isEmpty())
+        return;
     QPainter& painter = *request.drawer->painter();
     const QRectF& rect = request.rect;
     painter.save();

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace sw::fuzz {
 
@@ -29,8 +30,8 @@ inline void stopWhereTheHelperFailed()
     std::abort();
 }
 
-// The picture drawn small into a PDF: its vectors, where it has any, else its pixels.
-inline void drawIntoPdf(const Image& image)
+// What `draw` paints onto a small PDF page, 24 points a side.
+inline void drawIntoPdf(const std::function<void(QPainter&)>& draw)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -40,7 +41,13 @@ inline void drawIntoPdf(const Image& image)
     writer.setPageLayout(
         QPageLayout(QPageSize(QSizeF(24, 24), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
-    image.draw(painter, QRectF(0, 0, 24, 24));
+    draw(painter);
+}
+
+// The picture drawn small into a PDF: its vectors, where it has any, else its pixels.
+inline void drawIntoPdf(const Image& image)
+{
+    drawIntoPdf([&image](QPainter& painter) { image.draw(painter, QRectF(0, 0, 24, 24)); });
 }
 
 } // namespace sw::fuzz

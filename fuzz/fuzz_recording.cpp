@@ -4,14 +4,11 @@
 #include "platform/picture/Recording.h"
 
 #include "LibraryCaches.h"
+#include "PictureChecks.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,14 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         painter.setClipRect(QRectF(2, 2, 20, 20));
         recording->play(painter, QRectF(0, 0, 24, 24));
     }
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(24, 24), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    recording->play(painter, QRectF(0, 0, 24, 24));
+    sw::fuzz::drawIntoPdf([&](QPainter& painter) { recording->play(painter, QRectF(0, 0, 24, 24)); });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "foundation/CAEnvironment.h"
 #include "inspector/CCImageEditorController.h"
 #include "platform/picture/Image.h"
+#include "views/PictureArrivals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,7 @@ CCImageEditorView::CCImageEditorView(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    sw::updateWhenPicturesArrive(this);
 }
 
 CCImageEditorView::~CCImageEditorView() = default;
@@ -438,8 +440,11 @@ const QImage* CCImageEditorView::reducedPicture()
         return nullptr;
     }
     pixels = pixels.expandedTo(QSize(1, 1));
-    if (m_scaledCache.size() != pixels)
+    // Made again once a better drawing of a picture from outside has come.
+    if (m_scaledCache.size() != pixels || m_scaledArrivals != m_picture->arrivals()) {
+        m_scaledArrivals = m_picture->arrivals();
         m_scaledCache = m_picture->rasterized(pixels);
+    }
     return m_scaledCache.isNull() ? nullptr : &m_scaledCache;
 }
 
@@ -465,6 +470,7 @@ void CCImageEditorView::drawPicture(QPainter& painter, const QRect& exposed)
 
 void CCImageEditorView::paintEvent(QPaintEvent* event)
 {
+    const sw::Image::ScreenDrawing onScreen;
     QPainter painter(this);
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().window());

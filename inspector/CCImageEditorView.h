@@ -118,4 +118,5 @@ private:
     double m_origScaleFactor = 1;
     // The picture reduced for scales below 1 (reducedPicture).
     QImage m_scaledCache;
+    quint64 m_scaledArrivals = 0;
 };

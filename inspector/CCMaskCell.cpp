@@ -1,12 +1,16 @@
 #include "inspector/CCMaskCell.h"
 
 #include "platform/picture/Image.h"
+#include "views/PictureArrivals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-CCMaskCell::CCMaskCell(QWidget* parent) : QWidget(parent) {}
+CCMaskCell::CCMaskCell(QWidget* parent) : QWidget(parent)
+{
+    sw::updateWhenPicturesArrive(this);
+}
 
 CCMaskCell::~CCMaskCell() = default;
 
@@ -26,6 +30,7 @@ void CCMaskCell::setState(bool on)
 
 void CCMaskCell::paintEvent(QPaintEvent*)
 {
+    const sw::Image::ScreenDrawing onScreen;
     QPainter painter(this);
     const QRectF frame = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
     painter.setPen(QPen(QColor(128, 128, 128), 1));

@@ -2,6 +2,7 @@
 
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDRenderableDocument.h"
+#include "platform/picture/Image.h"
 
 #include <QPainter>
 
@@ -31,15 +32,20 @@ QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
                          float(request.dpi), document->componentsInterface());
     document->validateObjectsValue();
 
+    const auto draw = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(s, s);
+        painter.translate(-x0, -y0);
+        // Mirrored top to bottom against every other rendering of the element.
+        painter.scale(1, -1);
+        painter.translate(0, -H);
+        view.drawRect(&painter);
+    };
+    // Its pictures from outside made first, together.
+    sw::Image::prepareOutput(image, draw);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(s, s);
-    painter.translate(-x0, -y0);
-    // Mirrored top to bottom against every other rendering of the element.
-    painter.scale(1, -1);
-    painter.translate(0, -H);
-    view.drawRect(&painter);
+    draw(painter);
     painter.end();
     return image;
 }

@@ -61,12 +61,17 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
     }
     if (bitmap.isNull())
         return nullptr;
-    {
-        QPainter painter(&bitmap);
+    const auto draw = [&](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(s, s);
         drawElement(clean, painter, request.dpi);
+    };
+    // Its pictures from outside made first, together.
+    sw::Image::prepareOutput(bitmap, draw);
+    {
+        QPainter painter(&bitmap);
+        draw(painter);
     }
     bitmap.setDotsPerMeterX(int(std::lround(request.dpi / 0.0254)));
     bitmap.setDotsPerMeterY(int(std::lround(request.dpi / 0.0254)));

@@ -6,6 +6,7 @@
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
 #include "views/MaskDrop.h"
+#include "views/PictureArrivals.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -56,6 +57,7 @@ CCDImageView::CCDImageView(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
     setMinimumSize(32, 32);
+    sw::updateWhenPicturesArrive(this);
 }
 
 CCDImageView::~CCDImageView() = default;
@@ -127,6 +129,7 @@ QRectF CCDImageView::cellFrame() const
 
 void CCDImageView::paintEvent(QPaintEvent*)
 {
+    const sw::Image::ScreenDrawing onScreen;
     QPainter painter(this);
     // The grey bezel of an editable well.
     QStyleOptionFrame frame;

@@ -7,13 +7,16 @@
 #include "platform/picture/OwnSvgImage.h"
 
 #include "platform/picture/PdfWriterProbe.h"
+#include "platform/picture/PictureWork.h"
 #include "platform/picture/RemoteVectorImage.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -140,7 +143,7 @@ bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
 std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
 {
     std::shared_ptr<Image> image = fromDataSoon(data, error);
-    if (image && !ScreenDrawing::active() && !image->isValid()) {
+    if (image && asking() == Asking::Waiting && !image->isValid()) {
         if (error)
             *error = image->errorString();
         return nullptr;
@@ -323,7 +326,7 @@ bool Image::isValid() const
     if (!m_vector)
         return !m_bitmap.isNull() && !m_size.isEmpty();
     // On screen, one still being decided counts as one: its stand-in is drawn.
-    return m_vector->refusal().isEmpty() && (ScreenDrawing::active() || !m_vector->size().isEmpty());
+    return m_vector->refusal().isEmpty() && (asking() != Asking::Waiting || !m_vector->size().isEmpty());
 }
 
 QString Image::errorString() const
@@ -466,6 +469,9 @@ bool Image::keepsLookInPdf() const
 
 PdfWriterProbe::Loss Image::pdfLoss() const
 {
+    // Looked over before it is made: the loss is told once the vectors are decided.
+    if (asking() != Asking::Waiting)
+        return m_pdfLoss.value_or(PdfWriterProbe::Loss::None);
     if (!m_pdfLoss) {
         const QSizeF size = m_vector->size();
         m_pdfLoss = PdfWriterProbe::loss(
@@ -476,20 +482,129 @@ PdfWriterProbe::Loss Image::pdfLoss() const
 
 namespace {
 
-thread_local bool t_screenDrawing = false;
+thread_local Image::Asking t_asking = Image::Asking::Waiting;
+// What the output looked over now has asked for.
+thread_local std::vector<std::function<bool()>>* t_asked = nullptr;
+
+// Paints nothing; reads as the output's engine does (a PDF, pixels).
+class LookingEngine : public QPaintEngine
+{
+public:
+    explicit LookingEngine(Type type) : QPaintEngine(AllFeatures), m_type(type) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return m_type; }
+
+private:
+    Type m_type;
+};
+
+// The output's measures, over the engine.
+class LookingDevice : public QPaintDevice
+{
+public:
+    LookingDevice(const QPaintDevice& like, QPaintEngine* engine) : m_like(like), m_engine(engine) {}
+    QPaintEngine* paintEngine() const override { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_like.width();
+        case PdmHeight:
+            return m_like.height();
+        case PdmWidthMM:
+            return m_like.widthMM();
+        case PdmHeightMM:
+            return m_like.heightMM();
+        case PdmNumColors:
+            return m_like.colorCount();
+        case PdmDepth:
+            return m_like.depth();
+        case PdmDpiX:
+            return m_like.logicalDpiX();
+        case PdmDpiY:
+            return m_like.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_like.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(m_like.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(m_like.devicePixelRatio() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QPaintDevice& m_like;
+    QPaintEngine* m_engine;
+};
 
 } // namespace
 
-Image::ScreenDrawing::ScreenDrawing() : m_outer(std::exchange(t_screenDrawing, true)) {}
+Image::Asking Image::asking()
+{
+    return t_asking;
+}
+
+Image::ScreenDrawing::ScreenDrawing() : m_outer(std::exchange(t_asking, Asking::Screen)) {}
 
 Image::ScreenDrawing::~ScreenDrawing()
 {
-    t_screenDrawing = m_outer;
+    t_asking = m_outer;
 }
 
 bool Image::ScreenDrawing::active()
 {
-    return t_screenDrawing;
+    return t_asking == Asking::Screen;
+}
+
+void Image::prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw)
+{
+    // On screen nothing waits; and an output without a picture from outside has nothing to make first.
+    if (asking() != Asking::Waiting || !RemoteVectorImage::anyLiving())
+        return;
+    const QPaintEngine* engine = like.paintEngine();
+    const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
+    for (const Asking round : {Asking::Decisions, Asking::Drawings}) {
+        std::vector<std::function<bool()>> asked;
+        const Asking outer = std::exchange(t_asking, round);
+        auto* const outerAsked = std::exchange(t_asked, &asked);
+        {
+            LookingEngine looking(type);
+            LookingDevice device(like, &looking);
+            QPainter painter(&device);
+            if (painter.isActive())
+                draw(painter);
+        }
+        t_asked = outerAsked;
+        t_asking = outer;
+        // Nothing asked for: every answer it needs is at hand, and nothing goes as pixels.
+        if (asked.empty())
+            return;
+        std::erase_if(asked, [](const auto& done) { return !done; });
+        PictureWork::wait(
+            [&asked] {
+                return std::all_of(asked.begin(), asked.end(), [](const auto& done) { return done(); });
+            },
+            QStringLiteral("Drawing the pictures"));
+    }
+}
+
+void Image::askedForOutput(std::function<bool()> done)
+{
+    if (t_asked)
+        t_asked->push_back(std::move(done));
 }
 
 } // namespace sw

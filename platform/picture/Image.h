@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class QPaintDevice;
 class QPainter;
 
 namespace sw {
@@ -60,6 +61,15 @@ public:
 class Image : public std::enable_shared_from_this<Image>
 {
 public:
+    // How a picture from outside answers on this thread what is not at hand.
+    enum class Asking {
+        Waiting,   // it waits for the answer: a command, an output, a thread of its own
+        Screen,    // a screen's drawing: a stand-in, the answer asked for beside the window
+        Decisions, // an output looked over first: the decisions it needs asked for
+        Drawings,  // looked over again: the drawings it takes as pixels asked for, to be kept
+    };
+    static Asking asking();
+
     // While one lives on this thread, pictures from outside wait for nothing:
     // what is not at hand is asked for beside the window and a stand-in drawn
     // meanwhile (a screen's drawing; the views draw again when it comes,
@@ -74,13 +84,23 @@ public:
         static bool active();
 
     private:
-        bool m_outer;
+        Asking m_outer;
     };
+
+    // An output (an export, a print, a document's previews) has its pictures
+    // from outside made beside the window before it is drawn, in parallel:
+    // `draw` runs on a device that paints nothing but reads as `like` does,
+    // once asking for the decisions it needs and once for the drawings it
+    // takes as pixels, each round waited for; the output's own drawing then
+    // finds them at hand.
+    static void prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw);
+    // Work asked for while an output is looked over: `done` says when it has ended.
+    static void askedForOutput(std::function<bool()> done);
 
     // ---- making images
     // Null with a reason in *error when the bytes are no picture we can show.
     // A picture from outside is decided beside the window, and waited for
-    // (as any question is, ScreenDrawing).
+    // where this thread waits (asking()).
     static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
     // The same without waiting: a picture from outside is being decided when
     // it is answered (isValid() and errorString() wait for it), so that many

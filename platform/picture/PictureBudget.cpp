@@ -23,7 +23,7 @@ bool PictureBudget::spend(double seconds)
 
 bool PictureBudget::spent() const
 {
-    return m_wasted.load() >= kSeconds + kSecondsPerMegabyte * double(m_bytes.load()) / (1024 * 1024);
+    return m_wasted.load() >= m_seconds + kSecondsPerMegabyte * double(m_bytes.load()) / (1024 * 1024);
 }
 
 PictureBudget::Scope::Scope(std::shared_ptr<PictureBudget> budget) : m_outer(std::move(t_current))

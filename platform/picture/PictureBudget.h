@@ -22,7 +22,8 @@ public:
     static constexpr double kSeconds = 10.0;
     static constexpr double kSecondsPerMegabyte = 2.0;
 
-    PictureBudget() = default;
+    // Tests give a budget of their own seconds.
+    explicit PictureBudget(double seconds = kSeconds) : m_seconds(seconds) {}
     PictureBudget(const PictureBudget&) = delete;
     PictureBudget& operator=(const PictureBudget&) = delete;
 
@@ -48,6 +49,7 @@ public:
     static std::shared_ptr<PictureBudget> current();
 
 private:
+    const double m_seconds;
     std::atomic<qint64> m_bytes{0};
     std::atomic<double> m_wasted{0};
 };

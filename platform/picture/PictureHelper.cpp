@@ -57,6 +57,7 @@ std::mutex g_failureMutex;
 QString g_lastFailure;
 std::atomic<int> g_started{0};
 std::atomic<int> g_requests{0};
+std::atomic<int> g_mainThreadRequests{0};
 std::atomic<quint64> g_nextId{1};
 
 std::array<Slot, kMostSlots>& allSlots()
@@ -274,6 +275,9 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
 {
     Slot& slot = allSlots()[m_slot];
     std::vector<Answer> answers(requests.size());
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() == app->thread())
+        g_mainThreadRequests += int(requests.size());
     if (g_inProcess) {
         if (!slot.inProcess) {
             const std::lock_guard lock(g_inProcessMutex);
@@ -401,6 +405,11 @@ int started()
 int requests()
 {
     return g_requests;
+}
+
+int requestsFromMainThread()
+{
+    return g_mainThreadRequests;
 }
 
 } // namespace sw::PictureHelper

@@ -108,8 +108,10 @@ bool inProcess();
 // What ended the last helper that failed (a crash, an abort, a sanitizer's
 // report), then forgotten; empty when none has since the last call (fuzzing).
 QString takeLastFailure();
-// Helpers started so far (tests: a failure costs one), and requests sent to them.
+// Helpers started so far (tests: a failure costs one), and requests sent to
+// them, and of those the main thread's (none: it never waits on a helper).
 int started();
 int requests();
+int requestsFromMainThread();
 
 } // namespace sw::PictureHelper

@@ -12,7 +12,6 @@
 
 namespace sw::PlainSvg {
 
-
 namespace {
 
 constexpr QStringView kSvgNamespace = u"http://www.w3.org/2000/svg";

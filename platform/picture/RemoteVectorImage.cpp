@@ -30,16 +30,19 @@ constexpr qint64 kMaxKeptPixels = 1024 * 1024;
 
 enum class Step { Unasked, Queued, Asking, Known, Refused };
 
+std::atomic<int> g_living{0};
+
 bool onMainThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
 
-// Whether this thread may wait for the helpers now: all but a screen's drawing.
+// Whether this thread may wait for the helpers now: all but a screen's drawing
+// and an output looked over before it is made.
 bool mayWait()
 {
-    return !Image::ScreenDrawing::active();
+    return Image::asking() == Image::Asking::Waiting;
 }
 
 QImage frame(const QSize& pixels, bool crossed)
@@ -96,6 +99,7 @@ struct RemoteVectorImage::State
     QImage lastGood;
     QSize wanted;                 // the drawing asked for on screen, not yet made
     bool drawing = false;         // work makes screen drawings
+    std::vector<QSize> forOutput; // drawings an output asked for, being made
     std::vector<QImage> drawings; // made at the sizes asked, the most recent last
     std::unique_ptr<RemotePicture> remote;
     std::atomic<quint64> arrivals{0};
@@ -420,6 +424,39 @@ struct RemoteVectorImage::State
         PictureWork::start([self, decide] { (self.get()->*decide)(); });
     }
 
+    // An output looked over asks for the step, and waits for it with the rest.
+    void askForOutput(Step State::*step, void (State::*decide)(), const std::shared_ptr<State>& self)
+    {
+        askFor(step, decide, self);
+        Image::askedForOutput([self, step] {
+            const std::lock_guard lock(self->mutex);
+            return self.get()->*step == Step::Known || self.get()->*step == Step::Refused;
+        });
+    }
+
+    // An output's drawing at these pixels, made beside it and kept with the answers.
+    void drawForOutput(const QSize& pixels, const std::shared_ptr<State>& self)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (std::find(forOutput.begin(), forOutput.end(), pixels) != forOutput.end())
+                return;
+            for (const QImage& made : drawings)
+                if (made.size() == pixels)
+                    return;
+            forOutput.push_back(pixels);
+        }
+        PictureWork::start([self, pixels] {
+            self->draw(pixels, true);
+            const std::lock_guard lock(self->mutex);
+            std::erase(self->forOutput, pixels);
+        });
+        Image::askedForOutput([self, pixels] {
+            const std::lock_guard lock(self->mutex);
+            return std::find(self->forOutput.begin(), self->forOutput.end(), pixels) == self->forOutput.end();
+        });
+    }
+
     // What stands in for the drawing at these pixels while it is not at hand.
     QImage standIn(const QSize& pixels) const
     {
@@ -452,9 +489,20 @@ std::unique_ptr<VectorImage> RemoteVectorImage::decode(ImageKind kind, const QBy
     return std::unique_ptr<VectorImage>(new RemoteVectorImage(std::move(state)));
 }
 
-RemoteVectorImage::RemoteVectorImage(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+RemoteVectorImage::RemoteVectorImage(std::shared_ptr<State> state) : m_state(std::move(state))
+{
+    ++g_living;
+}
 
-RemoteVectorImage::~RemoteVectorImage() = default;
+RemoteVectorImage::~RemoteVectorImage()
+{
+    --g_living;
+}
+
+bool RemoteVectorImage::anyLiving()
+{
+    return g_living > 0;
+}
 
 void RemoteVectorImage::setLabel(const QString& label)
 {
@@ -497,7 +545,7 @@ template <typename State> bool lookDecided(const std::shared_ptr<State>& state, 
 QSizeF RemoteVectorImage::size() const
 {
     if (!lookDecided(m_state, mayWait())) {
-        m_state->askFor(&State::look, &State::decideLook, m_state);
+        m_state->askForOutput(&State::look, &State::decideLook, m_state);
         return {};
     }
     const std::lock_guard lock(m_state->mutex);
@@ -507,7 +555,7 @@ QSizeF RemoteVectorImage::size() const
 QString RemoteVectorImage::refusal() const
 {
     if (!lookDecided(m_state, mayWait())) {
-        m_state->askFor(&State::look, &State::decideLook, m_state);
+        m_state->askForOutput(&State::look, &State::decideLook, m_state);
         return mayWait()
                    ? QStringLiteral("the %1 picture was stopped before it was read").arg(m_state->kindName())
                    : QString();
@@ -530,6 +578,15 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
         for (const QImage& made : state.drawings)
             if (made.size() == pixels)
                 return made;
+    }
+    if (Image::asking() == Image::Asking::Decisions) {
+        m_state->askForOutput(&State::look, &State::decideLook, m_state);
+        Image::askedForOutput({}); // drawn as pixels: the output is looked over again for them
+        return state.standIn(pixels);
+    }
+    if (Image::asking() == Image::Asking::Drawings) {
+        state.drawForOutput(pixels, m_state);
+        return state.standIn(pixels);
     }
     if (!mayWait()) {
         bool start = false;
@@ -572,7 +629,7 @@ template <typename State> const Recording* recordingOf(const std::shared_ptr<Sta
     };
     if (!decided()) {
         if (!wait) {
-            state->askFor(&State::vectors, &State::decideVectors, state);
+            state->askForOutput(&State::vectors, &State::decideVectors, state);
             return nullptr;
         }
         if (PictureWork::onPictureThread()) {

@@ -32,6 +32,8 @@ public:
     // for bytes too many to be a picture. Its deciding begins now.
     static std::unique_ptr<VectorImage> decode(ImageKind kind, const QByteArray& data, QString* error);
     ~RemoteVectorImage() override;
+    // Whether any such picture lives: an output without one has nothing to make first.
+    static bool anyLiving();
 
     QSizeF size() const override;
     QString refusal() const override;

@@ -176,8 +176,15 @@ std::optional<QByteArray> markupAt(const QByteArray& svg, int depth, QString* er
             ++elements;
             const QStringView element = reader.name();
             writer.writeStartElement(reader.qualifiedName().toString());
-            for (const QXmlStreamNamespaceDeclaration& declaration : reader.namespaceDeclarations())
-                writer.writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
+            // A default namespace stays the default: given as a prefixed one, the writer
+            // made a prefix up and left the elements written without one outside it.
+            for (const QXmlStreamNamespaceDeclaration& declaration : reader.namespaceDeclarations()) {
+                if (declaration.prefix().isEmpty())
+                    writer.writeDefaultNamespace(declaration.namespaceUri().toString());
+                else
+                    writer.writeNamespace(declaration.namespaceUri().toString(),
+                                          declaration.prefix().toString());
+            }
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute& attribute : attributes)
                 if (const std::optional<QString> value = kept(element, attribute, depth))

@@ -1,6 +1,7 @@
 #include "printing/ui/PaperPrintOperation.h"
 
 #include "platform/Strings.h"
+#include "platform/picture/Image.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/ui/SheetPage.h"
 
@@ -98,6 +99,12 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
     const QString outputPath =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 
+    // The page's pictures from outside made first, together.
+    sw::Image::prepareOutput(printer, [&](QPainter& painter) {
+        painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
+        QString ignored;
+        request.drawPage(painter, &ignored);
+    });
     QPainter painter;
     if (!painter.begin(&printer))
         return failure(outputPath.isEmpty()

@@ -297,6 +297,22 @@ private slots:
         QCOMPARE(picture.cacheSize(), cache);
     }
 
+    // A picture from outside not yet read: its stand-in on screen, and the cache
+    // made again, with the inputs as they were, once the drawing has come.
+    void cacheMadeAgainWhenTheDrawingComes()
+    {
+        CDDPicture picture(sw::Image::fromDataSoon(svgBands(100, 100, {Qt::blue})));
+        const auto blueInTheMiddle = [&] {
+            const QColor middle = shown(picture, Draw(), true).pixelColor(50, 50);
+            return middle.blue() > 200 && middle.red() < 60;
+        };
+        QVERIFY(!blueInTheMiddle());
+        QTRY_VERIFY_WITH_TIMEOUT(blueInTheMiddle(), 20000);
+        const int renders = picture.cacheRenderCount();
+        QVERIFY(blueInTheMiddle());
+        QCOMPARE(picture.cacheRenderCount(), renders);
+    }
+
     void printRouteMakesNoCache()
     {
         CDDPicture picture(bitmap(filled(50, 20, Qt::red)));

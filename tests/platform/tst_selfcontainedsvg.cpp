@@ -84,6 +84,10 @@ private slots:
             << QByteArrayList{"xmlns:xlink=\"http://www.w3.org/1999/xlink\"", "xlink:href=\"#g\"",
                               "fill=\"url(#g)\"", "style=\"stroke:url(#g)\""}
             << QByteArrayList{};
+        QTest::newRow("the SVG namespace stays the default")
+            << svgWith("<rect width=\"1\" height=\"1\"/>")
+            << QByteArrayList{"<svg xmlns=\"http://www.w3.org/2000/svg\"", "<rect"}
+            << QByteArrayList{"n1:", "xmlns:n1"};
         QTest::newRow("an embedded picture, written under its kind")
             << svgWith("<image width=\"4\" height=\"2\" href=\"data:application/octet-stream;base64," +
                        pngBytes().toBase64() + "\"/>")

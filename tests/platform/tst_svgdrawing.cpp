@@ -5,6 +5,7 @@
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/PlainSvg.h"
+#include "platform/picture/SelfContainedSvg.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -251,6 +252,9 @@ private slots:
         QFETCH(bool, plain);
         const std::optional<QSizeF> size = sw::PlainSvg::size(svg);
         QCOMPARE(size.has_value(), plain);
+        // Made self-contained, as the helper reads it, a plain drawing stays plain.
+        if (plain)
+            QVERIFY(sw::PlainSvg::size(sw::SelfContainedSvg::markup(svg).value_or(QByteArray())));
         if (!plain)
             return;
         QCOMPARE(*size, QSizeF(40, 20));

@@ -19,6 +19,9 @@
 // This source is also built at older commits (bench/other-build.sh): what only the trees
 // that decide pictures beside the window have stands under SW_BENCH_PICTURES_DECIDED_BESIDE.
 #include "app/Services.h"
+#if __has_include("app/Application.h")
+#include "app/Application.h"
+#endif
 #include "base/KernelTypes.h"
 #include "canvas/CCDDocView.h"
 #include "document/CCDDocument.h"
@@ -230,7 +233,13 @@ int main(int argc, char** argv)
     // As the application names itself: its caches are the application's.
     QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
+    // The application's own object where the tree has one: it tells the pictures' waiter when a
+    // widget paints.
+#if __has_include("app/Application.h")
+    sw::Application application(argc, argv);
+#else
     QApplication application(argc, argv);
+#endif
     sw::installServices();
     QStringList args = application.arguments().mid(1);
     const QString mode = args.value(0);

@@ -48,7 +48,8 @@ inline void useCaches(const QString& name, bool emptied)
 class CachesRestored
 {
 public:
-    CachesRestored() : m_folder(qgetenv("XDG_CACHE_HOME")) {}
+    // The work folder made first: it names its caches once, when it is made.
+    CachesRestored() : m_folder((workFolder(), qgetenv("XDG_CACHE_HOME"))) {}
     ~CachesRestored() { qputenv("XDG_CACHE_HOME", m_folder); }
     CachesRestored(const CachesRestored&) = delete;
     CachesRestored& operator=(const CachesRestored&) = delete;

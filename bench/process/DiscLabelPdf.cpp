@@ -275,6 +275,10 @@ int main(int argc, char** argv)
 {
     sw::ProcessHeap::prepareForImages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the application names itself: its caches are the application's, so that a picture's
+    // answers are kept for the next export as a user's are.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
     QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const bool empty = args.removeAll(QStringLiteral("--empty")) > 0;

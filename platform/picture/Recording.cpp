@@ -469,13 +469,14 @@ public:
         get(&value);
         return value;
     }
-    // A small value of an enumeration, up to `last`.
+    // A small value of an enumeration, up to `last`; 0 for one beyond (the reading has failed then).
     quint8 choice(quint8 last, const char* what)
     {
         const quint8 value = byte();
-        if (value > last)
-            fail(QStringLiteral("its %1 is out of range").arg(QLatin1String(what)));
-        return value;
+        if (value <= last)
+            return value;
+        fail(QStringLiteral("its %1 is out of range").arg(QLatin1String(what)));
+        return 0;
     }
     double number()
     {

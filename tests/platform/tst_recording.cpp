@@ -243,6 +243,10 @@ private slots:
         QTest::newRow("gradient stops beyond its bytes")
             << recordingOf(bytesOf(brush, quint8(Qt::LinearGradientPattern)) + QByteArray(8 + 72, '\0') +
                            bytesOf(quint8(0), quint8(0), quint8(0), 0.0, 0.0, 1.0, 0.0, quint32(0x10000000)));
+        // Found by fuzzing: a gradient's spread read into its enumeration before it was refused.
+        QTest::newRow("gradient spread out of range")
+            << recordingOf(bytesOf(brush, quint8(Qt::LinearGradientPattern)) + QByteArray(8 + 72, '\0') +
+                           bytesOf(quint8(240), quint8(0), quint8(0), 0.0, 0.0, 1.0, 0.0, quint32(0)));
         QTest::newRow("image wider than any")
             << recordingOf(bytesOf(image, qint32(16385), qint32(1)) + QByteArray(16385 * 4, '\0'));
         QTest::newRow("image larger than its bytes")

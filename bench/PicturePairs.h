@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcessEnvironment>
+#include <QStringList>
 
 namespace bench {
 

@@ -24,6 +24,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using bench::Build;

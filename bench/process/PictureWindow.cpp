@@ -40,10 +40,13 @@
 #endif
 
 #include <QApplication>
+#include <QColor>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QPointF>
 #include <QScrollArea>
+#include <QSizeF>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -52,6 +55,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 

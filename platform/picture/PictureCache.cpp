@@ -12,53 +12,55 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <mutex>
+#include <variant>
 #include <vector>
+
+#include <zlib.h>
 
 namespace sw::PictureCache {
 
 namespace {
 
 constexpr qsizetype kMaxKilobytes = 64 * 1024;
-// The folder's bound; past it the entries used least recently go, down to three quarters.
+// The folder's bound; past it the parts used least recently go, down to three quarters.
 constexpr qint64 kMaxDiskBytes = 256LL * 1024 * 1024;
 constexpr quint32 kMark = 0x53575043; // "SWPC"
-// Raised whenever what an entry holds, or how the helper decides, changes.
-constexpr quint32 kFormat = 3;
-// The check that ends an entry: a hash of its key and everything before it.
-constexpr QCryptographicHash::Algorithm kCheck = QCryptographicHash::Blake2b_256;
-constexpr qsizetype kCheckBytes = 32;
-// No entry of ours is longer: a first look, a recording, and what frames them.
-constexpr qint64 kMaxEntryBytes =
-    PictureProtocol::kMaxRecordingBytes + kMostDrawings * kMostDrawingPixels * 4 + 8 * 1024 * 1024;
+// Raised whenever what a part holds, or how the helper decides, changes.
+constexpr quint32 kFormat = 4;
+// The check that ends a part: a CRC-32 of its key's name and everything before it.
+constexpr qsizetype kCheckBytes = 4;
+// No part of ours is longer: a recording, or a drawing, and what frames it.
+constexpr qint64 kMaxPartBytes =
+    std::max(PictureProtocol::kMaxRecordingBytes, kMostDrawingPixels * 4) + 1024 * 1024;
 
-struct Entry
+// What the helper answered is kept in parts, a file each, so that a picture's
+// size is read without its recording or its drawings: its look (the key in
+// hexadecimal), its vectors (".v" after it) and each drawing ("." and its
+// pixels, "640x480").
+using Part = std::variant<Look, Vectors, QImage>;
+
+qsizetype kilobytesOf(const Part& part)
 {
-    std::optional<Look> look;
-    std::optional<Vectors> vectors;
-    std::vector<QImage> drawings; // the most recent last
-
-    qsizetype kilobytes() const
-    {
-        qsizetype bytes = 256;
-        if (look)
-            bytes += look->firstLook.sizeInBytes();
-        if (vectors)
-            bytes += vectors->recording.size();
-        for (const QImage& drawing : drawings)
-            bytes += drawing.sizeInBytes();
-        return bytes / 1024 + 1;
-    }
-};
+    qsizetype bytes = 256;
+    if (const auto* look = std::get_if<Look>(&part))
+        bytes += look->firstLook.sizeInBytes();
+    else if (const auto* vectors = std::get_if<Vectors>(&part))
+        bytes += vectors->recording.size();
+    else
+        bytes += std::get<QImage>(part).sizeInBytes();
+    return bytes / 1024 + 1;
+}
 
 struct Store
 {
     std::mutex mutex;
-    QCache<QByteArray, Entry> entries{kMaxKilobytes};
+    QCache<QString, Part> parts{kMaxKilobytes};
     // The application's folder (main names its maker, as the tests do); the
     // build's generators, the tools, benchmarks and fuzzers keep answers in memory only.
     QString folder = [] {
@@ -95,25 +97,42 @@ bool usable(Store& kept)
     return true;
 }
 
-QString nameOf(const QByteArray& key)
+QString lookName(const QByteArray& key)
 {
     return QString::fromLatin1(key.toHex());
 }
 
-// The names of the cache's own entries: a key in hexadecimal.
-bool isEntryName(const QString& name)
+QString vectorsName(const QByteArray& key)
 {
-    return name.size() == 2 * kCheckBytes && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-               return c.isDigit() || (c >= u'a' && c <= u'f');
-           });
+    return lookName(key) + QStringLiteral(".v");
 }
 
-QByteArray check(const QByteArray& key, QByteArrayView contents)
+QString drawingName(const QByteArray& key, const QSize& pixels)
 {
-    QCryptographicHash hash(kCheck);
-    hash.addData(key);
-    hash.addData(contents);
-    return hash.result();
+    return lookName(key) + QStringLiteral(".%1x%2").arg(pixels.width()).arg(pixels.height());
+}
+
+// The names of the cache's own parts.
+bool isPartName(const QString& name)
+{
+    static const QRegularExpression parts(QStringLiteral("^[0-9a-f]{64}(\\.v|\\.[0-9]{1,5}x[0-9]{1,5})?$"));
+    return parts.match(name).hasMatch();
+}
+
+quint32 check(const QString& name, QByteArrayView contents)
+{
+    const QByteArray latin = name.toLatin1();
+    uLong crc = crc32_z(0L, reinterpret_cast<const Bytef*>(latin.constData()), size_t(latin.size()));
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(contents.data()), size_t(contents.size()));
+    return quint32(crc);
+}
+
+QByteArray checkBytes(quint32 crc)
+{
+    QByteArray bytes(kCheckBytes, Qt::Uninitialized);
+    for (int i = 0; i < kCheckBytes; ++i)
+        bytes[i] = char(crc >> (8 * i));
+    return bytes;
 }
 
 void writeImage(QDataStream& out, const QImage& image)
@@ -141,78 +160,69 @@ bool readImage(QDataStream& in, QImage* image, qint64 mostPixels)
     return true;
 }
 
-QByteArray contentsOf(const Entry& entry)
+QByteArray contentsOf(const Part& part)
 {
     QByteArray contents;
     QDataStream out(&contents, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    out << kMark << kFormat << entry.look.has_value() << entry.vectors.has_value()
-        << qint32(entry.drawings.size());
-    if (entry.look) {
-        out << entry.look->size.width() << entry.look->size.height() << entry.look->refusal
-            << entry.look->overranAt;
-        writeImage(out, entry.look->firstLook);
+    out << kMark << kFormat << quint8(part.index());
+    if (const auto* look = std::get_if<Look>(&part)) {
+        out << look->size.width() << look->size.height() << look->refusal << look->overranAt;
+        writeImage(out, look->firstLook);
+    } else if (const auto* vectors = std::get_if<Vectors>(&part)) {
+        out << vectors->recording;
+    } else {
+        writeImage(out, std::get<QImage>(part));
     }
-    if (entry.vectors)
-        out << entry.vectors->recording;
-    for (const QImage& drawing : entry.drawings)
-        writeImage(out, drawing);
     return out.status() == QDataStream::Ok ? contents : QByteArray();
 }
 
-// The entry of checked contents; none for contents of another format or that do not read.
-std::optional<Entry> entryOf(const QByteArray& contents)
+// The part of checked contents; none for contents of another format or that do not read.
+std::optional<Part> partOf(const QByteArray& contents)
 {
     QDataStream in(contents);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0, format = 0;
-    bool hasLook = false, hasVectors = false;
-    qint32 drawings = 0;
-    in >> mark >> format >> hasLook >> hasVectors >> drawings;
-    if (in.status() != QDataStream::Ok || mark != kMark || format != kFormat || drawings < 0 ||
-        drawings > kMostDrawings)
+    quint8 kind = 0;
+    in >> mark >> format >> kind;
+    if (in.status() != QDataStream::Ok || mark != kMark || format != kFormat)
         return std::nullopt;
-    Entry entry;
-    if (hasLook) {
+    std::optional<Part> part;
+    if (kind == 0) {
         Look look;
         double width = 0, height = 0;
         in >> width >> height >> look.refusal >> look.overranAt;
         look.size = QSizeF(width, height);
-        if (!readImage(in, &look.firstLook, 1024 * 1024) ||
-            (look.refusal.isEmpty() && !(width > 0 && height > 0)))
-            return std::nullopt;
-        entry.look = look;
-    }
-    if (hasVectors) {
+        if (readImage(in, &look.firstLook, 1024 * 1024) &&
+            (!look.refusal.isEmpty() || (width > 0 && height > 0)))
+            part = std::move(look);
+    } else if (kind == 1) {
         Vectors vectors;
         in >> vectors.recording;
-        entry.vectors = vectors;
-    }
-    for (qint32 i = 0; i < drawings; ++i) {
+        part = std::move(vectors);
+    } else if (kind == 2) {
         QImage drawing;
-        if (!readImage(in, &drawing, kMostDrawingPixels) || drawing.isNull())
-            return std::nullopt;
-        entry.drawings.push_back(std::move(drawing));
+        if (readImage(in, &drawing, kMostDrawingPixels) && !drawing.isNull())
+            part = std::move(drawing);
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
-    return entry;
+    return part;
 }
 
-// An entry as the folder keeps it; none when there is none. One that does not
+// A part as the folder keeps it; none when there is none. One that does not
 // pass its check, or does not read, is damaged and goes.
-std::optional<Entry> readEntry(Store& kept, const QByteArray& key)
+std::optional<Part> readPart(Store& kept, const QString& name)
 {
-    const QString name = nameOf(key);
-    const std::optional<QByteArray> bytes = RegularFile::readInFolder(kept.folder, name, kMaxEntryBytes);
+    const std::optional<QByteArray> bytes = RegularFile::readInFolder(kept.folder, name, kMaxPartBytes);
     if (!bytes)
         return std::nullopt;
     const QByteArrayView contents = QByteArrayView(*bytes).chopped(std::min(kCheckBytes, bytes->size()));
-    std::optional<Entry> entry;
-    if (bytes->size() > kCheckBytes && bytes->endsWith(check(key, contents)))
-        entry = entryOf(contents.toByteArray());
+    std::optional<Part> part;
+    if (bytes->size() > kCheckBytes && bytes->endsWith(checkBytes(check(name, contents))))
+        part = partOf(contents.toByteArray());
     const QString path = kept.folder + u'/' + name;
-    if (!entry) {
+    if (!part) {
         SW_LOG() << "The picture cache's entry" << path << "is damaged: the picture is decided again";
         QFile::remove(path);
         return std::nullopt;
@@ -221,11 +231,11 @@ std::optional<Entry> readEntry(Store& kept, const QByteArray& key)
     QFile file(path);
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-    return entry;
+    return part;
 }
 
-// Past the bound, the oldest entries go until the folder holds three quarters
-// of it: only entries of ours, never a link or what one leads to.
+// Past the bound, the oldest parts go until the folder holds three quarters
+// of it: only parts of ours, never a link or what one leads to.
 void trim(Store& kept, qint64 bound = kMaxDiskBytes)
 {
     struct Kept
@@ -240,71 +250,75 @@ void trim(Store& kept, qint64 bound = kMaxDiskBytes)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isSymLink() || !isEntryName(info.fileName()))
+        if (info.isSymLink() || !isPartName(info.fileName()))
             continue;
         all.push_back({info.filePath(), info.size(), info.lastModified()});
         total += info.size();
     }
     if (total > bound) {
         std::sort(all.begin(), all.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
-        for (const Kept& entry : all) {
+        for (const Kept& part : all) {
             if (total <= bound / 4 * 3)
                 break;
-            if (QFile::remove(entry.path))
-                total -= entry.bytes;
+            if (QFile::remove(part.path))
+                total -= part.bytes;
         }
     }
     kept.written = total;
 }
 
-void writeEntry(Store& kept, const QByteArray& key, const Entry& entry)
+void writePart(Store& kept, const QString& name, const Part& part)
 {
     if (!usable(kept) || !QDir().mkpath(kept.folder) || !usable(kept))
         return;
     if (kept.written < 0)
         trim(kept);
-    const QByteArray contents = contentsOf(entry);
+    const QByteArray contents = contentsOf(part);
     if (contents.isEmpty())
         return;
-    const QString path = kept.folder + u'/' + nameOf(key);
-    // A link in an entry's place is not written through.
+    const QString path = kept.folder + u'/' + name;
+    // A link in a part's place is not written through.
     if (QFileInfo(path).isSymLink())
         return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        file.write(check(key, contents)) != kCheckBytes || !file.commit())
+        file.write(checkBytes(check(name, contents))) != kCheckBytes || !file.commit())
         return;
     kept.written += contents.size() + kCheckBytes;
     if (kept.written > kMaxDiskBytes)
         trim(kept);
 }
 
-// The entry from memory, else from the folder (then kept in memory too); null when there is none.
-const Entry* entryOf(Store& kept, const QByteArray& key)
+// The part from memory, else from the folder (then kept in memory too); null when there is none.
+const Part* partNamed(Store& kept, const QString& name)
 {
-    if (const Entry* found = kept.entries.object(key))
+    if (const Part* found = kept.parts.object(name))
         return found;
     if (!usable(kept))
         return nullptr;
-    std::optional<Entry> read = readEntry(kept, key);
+    std::optional<Part> read = readPart(kept, name);
     if (!read)
         return nullptr;
-    const qsizetype cost = read->kilobytes();
-    kept.entries.insert(key, new Entry(std::move(*read)), cost);
-    return kept.entries.object(key);
+    const qsizetype cost = kilobytesOf(*read);
+    kept.parts.insert(name, new Part(std::move(*read)), cost);
+    return kept.parts.object(name);
 }
 
-template <typename Change> void change(const QByteArray& key, Change apply)
+template <typename T> std::optional<T> find(const QString& name)
 {
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
-    Entry entry;
-    if (const Entry* found = entryOf(kept, key))
-        entry = *found;
-    apply(entry);
-    writeEntry(kept, key, entry);
-    const qsizetype cost = entry.kilobytes();
-    kept.entries.insert(key, new Entry(std::move(entry)), cost);
+    const Part* part = partNamed(kept, name);
+    return part && std::holds_alternative<T>(*part) ? std::optional<T>(std::get<T>(*part)) : std::nullopt;
+}
+
+void keep(const QString& name, Part part)
+{
+    Store& kept = store();
+    const std::lock_guard lock(kept.mutex);
+    writePart(kept, name, part);
+    const qsizetype cost = kilobytesOf(part);
+    kept.parts.insert(name, new Part(std::move(part)), cost);
 }
 
 } // namespace
@@ -317,60 +331,44 @@ QByteArray key(ImageKind kind, const QByteArray& bytes)
     hash.addData(bytes);
     return hash.result();
 }
+
 std::optional<Look> look(const QByteArray& key)
 {
-    Store& kept = store();
-    const std::lock_guard lock(kept.mutex);
-    const Entry* entry = entryOf(kept, key);
-    return entry ? entry->look : std::nullopt;
+    return find<Look>(lookName(key));
 }
 
 void keepLook(const QByteArray& key, const Look& look)
 {
-    change(key, [&](Entry& entry) { entry.look = look; });
+    keep(lookName(key), look);
 }
 
 std::optional<Vectors> vectors(const QByteArray& key)
 {
-    Store& kept = store();
-    const std::lock_guard lock(kept.mutex);
-    const Entry* entry = entryOf(kept, key);
-    return entry ? entry->vectors : std::nullopt;
+    return find<Vectors>(vectorsName(key));
 }
 
 void keepVectors(const QByteArray& key, const Vectors& vectors)
 {
-    change(key, [&](Entry& entry) { entry.vectors = vectors; });
+    keep(vectorsName(key), vectors);
 }
 
 std::optional<QImage> drawing(const QByteArray& key, const QSize& pixels)
 {
-    Store& kept = store();
-    const std::lock_guard lock(kept.mutex);
-    if (const Entry* entry = entryOf(kept, key))
-        for (const QImage& drawing : entry->drawings)
-            if (drawing.size() == pixels)
-                return drawing;
-    return std::nullopt;
+    return find<QImage>(drawingName(key, pixels));
 }
 
 void keepDrawing(const QByteArray& key, const QImage& drawing)
 {
     if (drawing.isNull() || qint64(drawing.width()) * drawing.height() > kMostDrawingPixels)
         return;
-    change(key, [&](Entry& entry) {
-        std::erase_if(entry.drawings, [&](const QImage& kept) { return kept.size() == drawing.size(); });
-        entry.drawings.push_back(drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        if (entry.drawings.size() > size_t(kMostDrawings))
-            entry.drawings.erase(entry.drawings.begin());
-    });
+    keep(drawingName(key, drawing.size()), drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void clear()
 {
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
-    kept.entries.clear();
+    kept.parts.clear();
     if (usable(kept))
         trim(kept, 0);
     kept.written = -1;
@@ -380,7 +378,7 @@ void useFolder(const QString& folder)
 {
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
-    kept.entries.clear();
+    kept.parts.clear();
     kept.folder = folder;
     kept.folderChecked = false;
     kept.written = -1;
@@ -390,7 +388,7 @@ void clearMemory()
 {
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
-    kept.entries.clear();
+    kept.parts.clear();
 }
 
 } // namespace sw::PictureCache

@@ -1,16 +1,18 @@
 #pragma once
 // What the picture helper answered about a picture, kept by the picture's
-// bytes: its size and first look, and the recording of vectors that look as
-// its pixels do. A picture read again (a document reopened, its preview and
-// then its export, the same picture in many places) asks the helper nothing it
-// has answered, and is decided once, also in the next process: the application
-// keeps the answers in the user's cache folder too
-// (QStandardPaths::CacheLocation/pictures; the build's generators and the tools
-// keep them in memory only). Bounded (64 MB in memory, 256 MB in the folder),
-// the least recently used going first. An entry in the folder carries a check
-// of its contents: a damaged one is dropped, and the picture decided again.
-// Only entries of the cache's own are ever deleted, and nothing through a
-// link: a folder that is a link is not used. Thread-safe.
+// bytes: its size and first look (or its refusal), the recording of vectors
+// that look as its pixels do, and the drawings exports and prints took of it.
+// A picture read again (a document reopened, its preview and then its export,
+// the same picture in many places) asks the helper nothing it has answered,
+// and is decided once, also in the next process: the application keeps the
+// answers in the user's cache folder too (QStandardPaths::CacheLocation/pictures,
+// a file for each of these parts, so that a size is read without a recording;
+// the build's generators and the tools keep them in memory only). Bounded
+// (64 MB in memory, 256 MB in the folder), the least recently used going
+// first. A part in the folder carries a check of its contents: a damaged one
+// is dropped, and the picture decided again. Only parts of the cache's own are
+// ever deleted, and nothing through a link: a folder that is a link is not
+// used. Thread-safe.
 
 #include "platform/picture/PictureProtocol.h"
 
@@ -39,9 +41,7 @@ struct Vectors
 };
 
 // The picture's drawings that went into exports and prints, at their pixel
-// sizes (the few most recent): an export with the answers kept asks the
-// helper nothing.
-constexpr int kMostDrawings = 4;
+// sizes: an export with the answers kept asks the helper nothing.
 constexpr qint64 kMostDrawingPixels = 4LL * 1024 * 1024;
 
 // A picture's bytes as it came (an SVG drawing's before its markup is cleaned).

@@ -84,7 +84,7 @@ struct RemoteVectorImage::State
 {
     const ImageKind kind;
     const QByteArray bytes;
-    const std::shared_ptr<PictureBudget> budget; // its document's, if any
+    std::shared_ptr<PictureBudget> budget; // of the document it was first asked for, if any
 
     mutable std::mutex mutex;
     QByteArray key; // made by the first work
@@ -101,12 +101,32 @@ struct RemoteVectorImage::State
     bool drawing = false;         // work makes screen drawings
     std::vector<QSize> forOutput; // drawings an output asked for, being made
     std::vector<QImage> drawings; // made at the sizes asked, the most recent last
+    QImage standInMade;           // the stand-in smoothed beside the window, where no drawing comes
     std::unique_ptr<RemotePicture> remote;
     std::atomic<quint64> arrivals{0};
 
-    State(ImageKind kind, QByteArray bytes, std::shared_ptr<PictureBudget> budget)
-        : kind(kind), bytes(std::move(bytes)), budget(std::move(budget))
+    State(ImageKind kind, QByteArray bytes) : kind(kind), bytes(std::move(bytes)) {}
+
+    // Asked for a document (drawn, printed, exported, read for it): its work counts against that
+    // document's budget from now on.
+    void adoptBudget()
     {
+        std::shared_ptr<PictureBudget> current = PictureBudget::current();
+        if (!current)
+            return;
+        {
+            const std::lock_guard lock(mutex);
+            if (budget)
+                return;
+            budget = current;
+        }
+        current->add(bytes.size());
+    }
+
+    std::shared_ptr<PictureBudget> budgetNow() const
+    {
+        const std::lock_guard lock(mutex);
+        return budget;
     }
 
     QString kindName() const
@@ -178,6 +198,7 @@ struct RemoteVectorImage::State
             return;
         }
         const double seconds = PictureHelper::Budget::firstLook(bytes.size());
+        const std::shared_ptr<PictureBudget> budget = budgetNow();
         if (budget && budget->spent()) {
             refuse(QStringLiteral("the %1 picture was not read: its document's pictures took all the work "
                                   "allowed them")
@@ -310,13 +331,15 @@ struct RemoteVectorImage::State
         arrived();
     }
 
-    // Remembered, also for the next process: drawings of as many pixels are not asked for again.
+    // Remembered, also for the next process: drawings of a quarter as many pixels
+    // or more are not asked for again (one a little smaller would go beyond as well).
     void overrunAt(qint64 area)
     {
         PictureCache::Look kept;
         {
             const std::lock_guard lock(mutex);
-            overranAt = overranAt > 0 ? std::min(overranAt, area) : area;
+            const qint64 beyond = std::max<qint64>(1, area / 4);
+            overranAt = overranAt > 0 ? std::min(overranAt, beyond) : beyond;
             kept = {.size = size, .firstLook = firstLook, .overranAt = overranAt};
         }
         PictureCache::keepLook(key, kept);
@@ -341,6 +364,7 @@ struct RemoteVectorImage::State
         if (kept)
             image = PictureCache::drawing(key, pixels).value_or(QImage());
         if (image.isNull()) {
+            const std::shared_ptr<PictureBudget> budget = budgetNow();
             if (budget && budget->spent()) {
                 overrunAt(area);
                 return {};
@@ -391,7 +415,15 @@ struct RemoteVectorImage::State
                     return;
                 }
             }
-            draw(pixels, false);
+            // None comes (refused, or beyond its bound): its stand-in, smoothed here rather than on screen.
+            if (draw(pixels, false).isNull()) {
+                QImage smoothed = standIn(pixels, Qt::SmoothTransformation);
+                {
+                    const std::lock_guard lock(mutex);
+                    standInMade = std::move(smoothed);
+                }
+                arrived();
+            }
         }
     }
 
@@ -458,7 +490,7 @@ struct RemoteVectorImage::State
     }
 
     // What stands in for the drawing at these pixels while it is not at hand.
-    QImage standIn(const QSize& pixels) const
+    QImage standIn(const QSize& pixels, Qt::TransformationMode mode = Qt::SmoothTransformation) const
     {
         QImage good;
         bool refused = false;
@@ -469,7 +501,7 @@ struct RemoteVectorImage::State
         }
         if (good.isNull())
             return frame(pixels, refused);
-        return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return good.scaled(pixels, Qt::IgnoreAspectRatio, mode);
     }
 };
 
@@ -480,10 +512,8 @@ std::unique_ptr<VectorImage> RemoteVectorImage::decode(ImageKind kind, const QBy
             *error = QStringLiteral("the picture is too large");
         return nullptr;
     }
-    std::shared_ptr<PictureBudget> budget = PictureBudget::current();
-    if (budget)
-        budget->add(data.size());
-    auto state = std::make_shared<State>(kind, data, std::move(budget));
+    auto state = std::make_shared<State>(kind, data);
+    state->adoptBudget();
     // Decided from now on, beside the window.
     state->askFor(&State::look, &State::decideLook, state);
     return std::unique_ptr<VectorImage>(new RemoteVectorImage(std::move(state)));
@@ -544,6 +574,7 @@ template <typename State> bool lookDecided(const std::shared_ptr<State>& state, 
 
 QSizeF RemoteVectorImage::size() const
 {
+    m_state->adoptBudget();
     if (!lookDecided(m_state, mayWait())) {
         m_state->askForOutput(&State::look, &State::decideLook, m_state);
         return {};
@@ -568,6 +599,7 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
 {
     if (pixels.isEmpty())
         return {};
+    m_state->adoptBudget();
     State& state = *m_state;
     if (PictureWork::onPictureThread()) {
         const QImage made = state.draw(pixels, false);
@@ -579,28 +611,29 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
             if (made.size() == pixels)
                 return made;
     }
+    // An output looked over paints nothing: what is asked for is all that counts.
     if (Image::asking() == Image::Asking::Decisions) {
         m_state->askForOutput(&State::look, &State::decideLook, m_state);
         Image::askedForOutput({}); // drawn as pixels: the output is looked over again for them
-        return state.standIn(pixels);
+        return {};
     }
     if (Image::asking() == Image::Asking::Drawings) {
         state.drawForOutput(pixels, m_state);
-        return state.standIn(pixels);
+        return {};
     }
     if (!mayWait()) {
         bool start = false;
         {
             const std::lock_guard lock(state.mutex);
-            const qint64 area = qint64(pixels.width()) * pixels.height();
-            if (state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
-                state.wanted = pixels;
-                start = !std::exchange(state.drawing, true);
-            }
+            if (state.standInMade.size() == pixels)
+                return state.standInMade;
+            state.wanted = pixels;
+            start = !std::exchange(state.drawing, true);
         }
         if (start)
             PictureWork::start([self = m_state] { self->drawWanted(); });
-        return state.standIn(pixels);
+        // Scaled quickly: the window's thread does not smooth; what comes replaces it soon.
+        return state.standIn(pixels, Qt::FastTransformation);
     }
     // An export, a print, or a thread of its own: drawn beside it, and waited for.
     auto made = std::make_shared<std::optional<QImage>>();
@@ -623,6 +656,7 @@ namespace {
 
 template <typename State> const Recording* recordingOf(const std::shared_ptr<State>& state, bool wait)
 {
+    state->adoptBudget();
     const auto decided = [&state] {
         const std::lock_guard lock(state->mutex);
         return state->vectors == Step::Known;

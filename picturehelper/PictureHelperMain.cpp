@@ -158,8 +158,10 @@ int main(int argc, char** argv)
         if (!request || pixels >= 0)
             return kBadRequest;
         message = QByteArray();
+        const double began = cpuSeconds();
         arm(request->seconds);
-        const Reply reply = server.handle(*request);
+        Reply reply = server.handle(*request);
+        reply.spent = cpuSeconds() - began;
         if (request->op == Op::Close) {
             disarm();
             continue;

@@ -1,12 +1,15 @@
 #pragma once
-// The work a document's pictures from outside may waste: drawings stopped at
-// their bound of work, or refused for it. Each picture brings its share, in
-// proportion to its bytes, to a budget of the document's own; once the budget
-// is spent, the document's pictures are drawn no further in this process
-// (their last good drawing stands), and each is remembered so (PictureCache):
-// a document of many pictures that each take long gets no more than its
-// budget of work, at its next opening none. A picture takes the budget of the
-// document it is read for (Scope). Thread-safe.
+// The work a document's pictures from outside may take in the picture helpers.
+// A picture that makes progress through its bytes is worth work in proportion
+// to them: each brings its share to a budget of the document's own, beside
+// what every document is given. Every request of its pictures counts (what the
+// helper spent, or all it was allowed where it went beyond or failed); once
+// the budget is spent, the document's pictures are drawn no further in this
+// process (their last good drawing stands), and each is remembered so
+// (PictureCache), and pictures not yet read are not read: a document of many
+// small pictures that each take long gets no more than its budget of work, at
+// its next opening none. A picture takes the budget of the document it is
+// first asked for (Scope). Thread-safe.
 
 #include <QtGlobal>
 
@@ -18,9 +21,9 @@ namespace sw {
 class PictureBudget
 {
 public:
-    // The seconds of work every document may waste, and what each megabyte of its pictures adds.
-    static constexpr double kSeconds = 10.0;
-    static constexpr double kSecondsPerMegabyte = 2.0;
+    // The seconds of work every document is given, and what each megabyte of its pictures adds.
+    static constexpr double kSeconds = 20.0;
+    static constexpr double kSecondsPerMegabyte = 10.0;
 
     // Tests give a budget of their own seconds.
     explicit PictureBudget(double seconds = kSeconds) : m_seconds(seconds) {}
@@ -29,7 +32,7 @@ public:
 
     // A picture of so many bytes joins the document.
     void add(qint64 bytes);
-    // Wasted work; false when the budget is spent by it, or was before.
+    // Work done; false when the budget is spent by it, or was before.
     bool spend(double seconds);
     bool spent() const;
 

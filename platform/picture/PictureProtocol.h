@@ -48,6 +48,7 @@ struct Reply
     bool done = false;
     QString reason;       // why not
     bool stopped = false; // a drawing stopped at its allowance
+    double spent = 0;     // the seconds of work the request took
     QSizeF size;          // Open
     QImage image;         // Open: the first look; Rasterize: the drawing
     qint64 checks = 0;    // Open: the reader's checks during the first look

@@ -32,12 +32,6 @@ enum class Step { Unasked, Queued, Asking, Known, Refused };
 
 std::atomic<int> g_living{0};
 
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 // Whether this thread may wait for the helpers now: all but a screen's drawing
 // and an output looked over before it is made.
 bool mayWait()
@@ -101,7 +95,7 @@ struct RemoteVectorImage::State
     bool drawing = false;         // work makes screen drawings
     std::vector<QSize> forOutput; // drawings an output asked for, being made
     std::vector<QImage> drawings; // made at the sizes asked, the most recent last
-    QImage standInMade;           // the stand-in smoothed beside the window, where no drawing comes
+
     std::unique_ptr<RemotePicture> remote;
     std::atomic<quint64> arrivals{0};
 
@@ -207,12 +201,11 @@ struct RemoteVectorImage::State
             return;
         }
         const Answer answer = picture().open(true, seconds, stoppedSince(PictureWork::stops()));
+        charge(answer, seconds);
         switch (answer.outcome) {
         case Outcome::Answered:
             break;
         case Outcome::Overran:
-            if (budget)
-                budget->spend(seconds);
             refuse(PictureProtocol::tooMuchWork(kind, seconds), true);
             return;
         case Outcome::Failed:
@@ -262,12 +255,34 @@ struct RemoteVectorImage::State
         return look == Step::Known;
     }
 
+    // The work a request took counts against the document's budget: what the
+    // helper says it spent, or all it was allowed where it went beyond or failed.
+    void charge(const Answer& answer, double allowed)
+    {
+        const std::shared_ptr<PictureBudget> budget = budgetNow();
+        if (!budget)
+            return;
+        switch (answer.outcome) {
+        case Outcome::Answered:
+            budget->spend(std::min(answer.reply.spent, allowed));
+            break;
+        case Outcome::Overran:
+        case Outcome::Failed:
+            budget->spend(allowed);
+            break;
+        case Outcome::Missing:
+        case Outcome::Stopped:
+            break;
+        }
+    }
+
     // One request of this picture, answered; the failure's reason in *why, and whether it went beyond its
     // bound.
     std::optional<PictureProtocol::Reply> ask(const PictureProtocol::Request& request, QString* why,
                                               bool* overran = nullptr)
     {
         Answer answer = picture().ask(request, stoppedSince(PictureWork::stops()));
+        charge(answer, request.seconds);
         if (overran)
             *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
         switch (answer.outcome) {
@@ -345,9 +360,10 @@ struct RemoteVectorImage::State
         PictureCache::keepLook(key, kept);
     }
 
-    // The drawing at these pixels, made now; null when it cannot be (its stand-in is drawn).
-    // `kept`: it goes into an export or a print, where the next one finds it.
-    QImage draw(const QSize& pixels, bool kept)
+    // The drawing at these pixels, made now, and kept with the answers (the next
+    // process, an output of the same size, finds it); null when it cannot be
+    // (its stand-in is drawn).
+    QImage draw(const QSize& pixels)
     {
         if (!lookKnown())
             return {};
@@ -360,9 +376,7 @@ struct RemoteVectorImage::State
             if (overranAt > 0 && area >= overranAt)
                 return {};
         }
-        QImage image;
-        if (kept)
-            image = PictureCache::drawing(key, pixels).value_or(QImage());
+        QImage image = PictureCache::drawing(key, pixels).value_or(QImage());
         if (image.isNull()) {
             const std::shared_ptr<PictureBudget> budget = budgetNow();
             if (budget && budget->spent()) {
@@ -375,11 +389,8 @@ struct RemoteVectorImage::State
             const std::optional<PictureProtocol::Reply> reply = ask(
                 {.op = PictureProtocol::Op::Rasterize, .pixels = pixels, .seconds = seconds}, &why, &overran);
             if (!reply || reply->image.size() != pixels) {
-                if (overran) {
-                    if (budget)
-                        budget->spend(seconds);
+                if (overran)
                     overrunAt(area);
-                }
                 SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
                                 .arg(kindName(), named(label),
                                      reply ? QStringLiteral("it was drawn at another size") : why,
@@ -387,8 +398,7 @@ struct RemoteVectorImage::State
                 return {};
             }
             image = reply->image;
-            if (kept)
-                PictureCache::keepDrawing(key, image);
+            PictureCache::keepDrawing(key, image);
         }
         {
             const std::lock_guard lock(mutex);
@@ -415,15 +425,7 @@ struct RemoteVectorImage::State
                     return;
                 }
             }
-            // None comes (refused, or beyond its bound): its stand-in, smoothed here rather than on screen.
-            if (draw(pixels, false).isNull()) {
-                QImage smoothed = standIn(pixels, Qt::SmoothTransformation);
-                {
-                    const std::lock_guard lock(mutex);
-                    standInMade = std::move(smoothed);
-                }
-                arrived();
-            }
+            draw(pixels);
         }
     }
 
@@ -479,7 +481,7 @@ struct RemoteVectorImage::State
             forOutput.push_back(pixels);
         }
         PictureWork::start([self, pixels] {
-            self->draw(pixels, true);
+            self->draw(pixels);
             const std::lock_guard lock(self->mutex);
             std::erase(self->forOutput, pixels);
         });
@@ -490,7 +492,11 @@ struct RemoteVectorImage::State
     }
 
     // What stands in for the drawing at these pixels while it is not at hand.
-    QImage standIn(const QSize& pixels, Qt::TransformationMode mode = Qt::SmoothTransformation) const
+    // What stands in for the drawing at these pixels while it is not at hand:
+    // scaled to them, or (for a screen, whose painter scales it as it draws it)
+    // at the resolution it has.
+    enum class StandIn { Scaled, AtHand };
+    QImage standIn(const QSize& pixels, StandIn form = StandIn::Scaled) const
     {
         QImage good;
         bool refused = false;
@@ -500,8 +506,10 @@ struct RemoteVectorImage::State
             refused = look == Step::Refused;
         }
         if (good.isNull())
-            return frame(pixels, refused);
-        return good.scaled(pixels, Qt::IgnoreAspectRatio, mode);
+            return frame(form == StandIn::AtHand ? pixels.boundedTo(QSize(256, 256)) : pixels, refused);
+        if (form == StandIn::AtHand)
+            return good;
+        return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 };
 
@@ -602,7 +610,7 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
     m_state->adoptBudget();
     State& state = *m_state;
     if (PictureWork::onPictureThread()) {
-        const QImage made = state.draw(pixels, false);
+        const QImage made = state.draw(pixels);
         return made.isNull() ? state.standIn(pixels) : made;
     }
     {
@@ -625,22 +633,22 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
         bool start = false;
         {
             const std::lock_guard lock(state.mutex);
-            if (state.standInMade.size() == pixels)
-                return state.standInMade;
-            state.wanted = pixels;
-            start = !std::exchange(state.drawing, true);
+            const qint64 area = qint64(pixels.width()) * pixels.height();
+            if (state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
+                state.wanted = pixels;
+                start = !std::exchange(state.drawing, true);
+            }
         }
         if (start)
             PictureWork::start([self = m_state] { self->drawWanted(); });
-        // Scaled quickly: the window's thread does not smooth; what comes replaces it soon.
-        return state.standIn(pixels, Qt::FastTransformation);
+        // At its own resolution: the painter scales it as it draws it, once.
+        return state.standIn(pixels, State::StandIn::AtHand);
     }
     // An export, a print, or a thread of its own: drawn beside it, and waited for.
     auto made = std::make_shared<std::optional<QImage>>();
     auto mutex = std::make_shared<std::mutex>();
-    const bool kept = onMainThread();
-    PictureWork::start([self = m_state, pixels, kept, made, mutex] {
-        QImage image = self->draw(pixels, kept);
+    PictureWork::start([self = m_state, pixels, made, mutex] {
+        QImage image = self->draw(pixels);
         const std::lock_guard lock(*mutex);
         *made = std::move(image);
     });

@@ -408,10 +408,11 @@ private slots:
         QCOMPARE(sw::PictureHelper::requests(), asked);
     }
 
-    // Once its work wasted is spent, a document's pictures are drawn no further, and remembered so.
+    // Once its budget of work is spent (the first looks fit in it, a drawing beyond its bound spends it),
+    // a document's pictures are drawn no further, and remembered so.
     void documentBudget()
     {
-        auto budget = std::make_shared<sw::PictureBudget>(0.1);
+        auto budget = std::make_shared<sw::PictureBudget>(2.0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
         std::shared_ptr<sw::Image> first, second;
         {

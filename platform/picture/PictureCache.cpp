@@ -13,10 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <variant>
 #include <vector>
@@ -117,6 +118,14 @@ bool isPartName(const QString& name)
 {
     static const QRegularExpression parts(QStringLiteral("^[0-9a-f]{64}(\\.v|\\.[0-9]{1,5}x[0-9]{1,5})?$"));
     return parts.match(name).hasMatch();
+}
+
+// A part being written (writePart); one left by a process that ended then is stale.
+bool isStaleWriting(const QFileInfo& info)
+{
+    static const QRegularExpression writing(QStringLiteral("^\\.writing-[A-Za-z0-9]{6}$"));
+    return writing.match(info.fileName()).hasMatch() &&
+           info.lastModified().secsTo(QDateTime::currentDateTimeUtc()) > 3600;
 }
 
 quint32 check(const QString& name, QByteArrayView contents)
@@ -250,7 +259,13 @@ void trim(Store& kept, qint64 bound = kMaxDiskBytes)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isSymLink() || !isPartName(info.fileName()))
+        if (info.isSymLink())
+            continue;
+        if (isStaleWriting(info)) {
+            QFile::remove(info.filePath());
+            continue;
+        }
+        if (!isPartName(info.fileName()))
             continue;
         all.push_back({info.filePath(), info.size(), info.lastModified()});
         total += info.size();
@@ -267,26 +282,36 @@ void trim(Store& kept, qint64 bound = kMaxDiskBytes)
     kept.written = total;
 }
 
-void writePart(Store& kept, const QString& name, const Part& part)
+// The folder, made and counted, where parts are written now; empty when none is.
+QString folderToWrite(Store& kept)
 {
     if (!usable(kept) || !QDir().mkpath(kept.folder) || !usable(kept))
-        return;
+        return {};
     if (kept.written < 0)
         trim(kept);
-    const QByteArray contents = contentsOf(part);
-    if (contents.isEmpty())
-        return;
-    const QString path = kept.folder + u'/' + name;
-    // A link in a part's place is not written through.
+    return kept.folder;
+}
+
+// Written beside the store's lock, and without waiting for the disk: a part
+// torn by a crash fails its check and is decided again. A link in a part's
+// place is not written through (the rename replaces the link itself).
+bool writePart(const QString& folder, const QString& name, const QByteArray& contents)
+{
+    const QString path = folder + u'/' + name;
     if (QFileInfo(path).isSymLink())
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        file.write(checkBytes(check(name, contents))) != kCheckBytes || !file.commit())
-        return;
-    kept.written += contents.size() + kCheckBytes;
-    if (kept.written > kMaxDiskBytes)
-        trim(kept);
+        return false;
+    QTemporaryFile file(folder + QStringLiteral("/.writing-XXXXXX"));
+    if (!file.open() || file.write(contents) != contents.size() ||
+        file.write(checkBytes(check(name, contents))) != kCheckBytes || !file.flush())
+        return false;
+    // Over the part it replaces (a look that learnt more), as QFile's rename would not.
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), failed);
+    if (failed)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 // The part from memory, else from the folder (then kept in memory too); null when there is none.
@@ -315,10 +340,23 @@ template <typename T> std::optional<T> find(const QString& name)
 void keep(const QString& name, Part part)
 {
     Store& kept = store();
+    const QByteArray contents = contentsOf(part);
+    QString folder;
+    {
+        const std::lock_guard lock(kept.mutex);
+        if (!contents.isEmpty())
+            folder = folderToWrite(kept);
+        const qsizetype cost = kilobytesOf(part);
+        kept.parts.insert(name, new Part(std::move(part)), cost);
+    }
+    if (folder.isEmpty() || !writePart(folder, name, contents))
+        return;
     const std::lock_guard lock(kept.mutex);
-    writePart(kept, name, part);
-    const qsizetype cost = kilobytesOf(part);
-    kept.parts.insert(name, new Part(std::move(part)), cost);
+    if (kept.folder != folder || kept.written < 0)
+        return;
+    kept.written += contents.size() + kCheckBytes;
+    if (kept.written > kMaxDiskBytes)
+        trim(kept);
 }
 
 } // namespace

@@ -334,6 +334,16 @@ private slots:
             // A photo in the folder's place of an entry, and a link named as one.
             const QString named = folder + u'/' + QString(64, u'a');
             QVERIFY(QFile::link(kept.first(), named));
+            // What a process that ended while writing left, long ago and just now.
+            for (const char* left : {".writing-Ab12Cd", ".writing-Ef34Gh"}) {
+                QFile file(folder + u'/' + QLatin1String(left));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("part");
+            }
+            QFile stale(folder + QStringLiteral("/.writing-Ab12Cd"));
+            QVERIFY(stale.open(QIODevice::ReadWrite));
+            QVERIFY(stale.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                                      QFileDevice::FileModificationTime));
         }
         sw::PictureCache::useFolder(folder);
         const QByteArray bytes = blurredSvg(0xa0b0c0);
@@ -344,6 +354,10 @@ private slots:
         QCOMPARE(QFileInfo::exists(entryPath(folder, bytes)), !folderIsALink);
         sw::PictureCache::clear();
         QVERIFY(!QFileInfo::exists(entryPath(folder, bytes)) || folderIsALink);
+        if (!folderIsALink) {
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/.writing-Ab12Cd")));
+            QVERIFY(QFileInfo::exists(folder + QStringLiteral("/.writing-Ef34Gh")));
+        }
         for (const QString& photo : std::as_const(kept))
             QVERIFY2(QFileInfo::exists(photo), qPrintable(photo));
         QCOMPARE(QDir(photos).entryList(QDir::Files).size(), 30);

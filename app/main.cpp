@@ -9,6 +9,7 @@
 #include "app/Services.h"
 #include "app/StartupPreferences.h"
 #include "app/TerminationSignal.h"
+#include "platform/AppInfo.h"
 #include "platform/Defaults.h"
 #include "platform/ProcessHeap.h"
 #include "platform/Resources.h"
@@ -23,8 +24,7 @@ int main(int argc, char** argv)
 {
     sw::ProcessHeap::prepareForImages();
     // The names choose where the preferences are stored: set before anything reads them.
-    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
+    sw::AppInfo::nameApplication();
     sw::Application app(argc, argv);
     // Windows close without ending the application; quitting is the controller's decision.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <optional>
@@ -54,6 +55,12 @@ void reset()
 {
     QMutexLocker lock(&g_mutex);
     g_info.reset();
+}
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
 }
 
 } // namespace sw::AppInfo

@@ -11,6 +11,9 @@ namespace sw::AppInfo {
 QVariant value(const QString& key);
 // "CFBundleVersion"; empty when missing.
 QString bundleVersion();
+// Names the organisation and the application, which choose where the preferences and the
+// caches are: set before anything reads them (the program, its tests and benchmarks alike).
+void nameApplication();
 // Forgets the loaded file so the next call reads it again (tests).
 void reset();
 

@@ -2,6 +2,7 @@
 // class; with no name every registered class runs, each in a fresh environment.
 #include "TestRegistry.h"
 
+#include "platform/AppInfo.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Resources.h"
@@ -77,8 +78,7 @@ std::unique_ptr<QTemporaryDir> freshEnvironment()
 int runClasses(int argc, char** argv, std::unique_ptr<QTemporaryDir>& home)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
+    sw::AppInfo::nameApplication();
     pinFonts();
 
     auto& entries = registry();

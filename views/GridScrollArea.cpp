@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace sw::GridScrollArea {
 
@@ -12,6 +13,13 @@ void adopt(QScrollArea* area, QWidget* grid)
     area->setFrameShape(QFrame::NoFrame);
     area->viewport()->setAutoFillBackground(false);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A column cut at the view's edge makes the grid wider than the view: no swipe, Shift and wheel,
+    // or arrow key may slide it sideways, so the range the area gives the hidden bar is taken back.
+    QScrollBar* across = area->horizontalScrollBar();
+    QObject::connect(across, &QAbstractSlider::rangeChanged, across, [across](int minimum, int maximum) {
+        if (minimum != 0 || maximum != 0)
+            across->setRange(0, 0);
+    });
     area->viewport()->installEventFilter(grid);
 }
 

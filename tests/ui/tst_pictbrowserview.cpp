@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -165,6 +166,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!area->horizontalScrollBar()->isVisible());
+        // Nor slid sideways by a swipe where a column is cut.
+        const QPoint origin = grid->pos();
+        QWheelEvent swipe(QPointF(20, 20), area->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(-240, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &swipe);
+        QCOMPARE(grid->pos(), origin);
         const QRect last = grid->cellFrame(columns - 1).toRect();
         const QPoint strip = grid->mapTo(area->viewport(), QPoint(last.left() + 3, last.bottom() - 4));
         const QImage before = area->viewport()->grab().toImage();

@@ -37,13 +37,15 @@ QImage decodeVector(const QByteArray& bytes, const QSize& cell, ImageKind kind)
     return pixels.isEmpty() ? QImage() : vector->rasterize(pixels);
 }
 
-QImage decodeBitmap(const QByteArray& bytes, const QString& extension, const QSize& cell)
+// `format`: the kind its bytes showed, decoded as that alone; else the extension, a hint the bytes
+// overrule (a photo library's other kinds).
+QImage decodeBitmap(const QByteArray& bytes, const char* format, bool sniffed, const QSize& cell)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    // The extension is a hint; the bytes decide when it names no reader.
-    QImageReader reader(&buffer, extension.toLatin1());
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(!sniffed);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0 || size.width() > Image::kMaxPixelsPerSide ||
@@ -80,24 +82,34 @@ QImage CCThumbnailLoader::decode(const QString& path, const QSize& cell)
     // would hold a pool thread, and the grid's closing, for ever, and a link to
     // a device would be read until memory runs out. So only a regular file is
     // read, opened without waiting, and no further than a picture may be long.
+    const QString extension = QFileInfo(path).suffix().toLower();
+    using PictureKinds::Reader;
+    // A kind no reader of ours reads (PostScript) is not read at all: an image plug-in of the
+    // system's could hand it to an interpreter.
+    const PictureKinds::Kind* named = PictureKinds::byExtension(extension);
+    if (named && named->reader == Reader::None)
+        return {};
     const std::optional<QByteArray> bytes = RegularFile::read(path, Image::kMaxFileBytes);
     if (!bytes)
         return {};
-    const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == u"hpi") {
         const QMutexLocker locker(&g_hemeraLock);
         const QImage image = loadHemeraImageFromData(*bytes);
         return image.width() > 0 && image.height() > 0 ? image : QImage();
     }
     // A kind the helper reads, by its name or by its bytes.
-    for (const PictureKinds::Kind* row :
-         {PictureKinds::byExtension(extension), PictureKinds::find(PictureKinds::sniff(*bytes))})
-        if (row && row->reader == PictureKinds::Reader::Helper)
+    const PictureKinds::Kind* sniffed = PictureKinds::find(PictureKinds::sniff(*bytes));
+    for (const PictureKinds::Kind* row : {named, sniffed})
+        if (row && row->reader == Reader::Helper)
             return decodeVector(*bytes, cell, row->kind);
+    if (sniffed && sniffed->reader == Reader::None)
+        return {};
     // Qt's SVG plug-in would read what the drawing names.
     if (Image::qtReadsAsSvg(*bytes, extension.toLatin1()))
         return {};
-    return decodeBitmap(*bytes, extension, cell);
+    if (sniffed)
+        return decodeBitmap(*bytes, sniffed->imageFormat, true, cell);
+    return decodeBitmap(*bytes, extension.toLatin1().constData(), false, cell);
 }
 
 void CCThumbnailLoader::request(const QString& key, const QString& path, const QSize& cell)

@@ -153,6 +153,11 @@ private slots:
         QTest::newRow("SVG") << SW_SOURCE_DIR "/tests/fixtures/clipart/svg/go_sign.svg" << QSize(64, 65)
                              << QSize(33, 65);
         QTest::newRow("not a picture") << "~/Mine/art.hpi" << QSize(64, 65) << QSize();
+        // PostScript is never read, by its name or by its bytes; a bitmap decodes as its bytes say
+        // (the files made by decode).
+        QTest::newRow("a bitmap named as EPS") << "~/Mine/photo named.eps" << QSize(64, 65) << QSize();
+        QTest::newRow("PostScript named as a bitmap") << "~/Mine/page.png" << QSize(64, 65) << QSize();
+        QTest::newRow("a PNG named as JPEG") << "~/Mine/photo named.jpg" << QSize(64, 65) << QSize(40, 20);
         QTest::newRow("missing") << "~/Mine/gone.png" << QSize(64, 65) << QSize();
         QTest::newRow("empty cell") << "~/Mine/photo.png" << QSize(0, 65) << QSize();
     }
@@ -161,6 +166,13 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QSize, cell);
         QFETCH(QSize, size);
+        const QString mine = m_dir->filePath(QStringLiteral("Mine/"));
+        QVERIFY(QFile::copy(mine + "photo.png", mine + "photo named.eps"));
+        QVERIFY(QFile::copy(mine + "photo.png", mine + "photo named.jpg"));
+        QFile page(mine + "page.png");
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\nshowpage\n");
+        page.close();
         const QImage image = CCThumbnailLoader::decode(file.replace("~", m_dir->path()), cell);
         QCOMPARE(image.isNull(), size.isEmpty());
         if (!size.isEmpty())

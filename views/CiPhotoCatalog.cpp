@@ -73,7 +73,7 @@ bool isPdf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return PictureKinds::sniff(file.read(16)) == ImageKind::Pdf;
+    return PictureKinds::sniff(file.read(PictureKinds::kSniffBytes)) == ImageKind::Pdf;
 }
 
 } // namespace

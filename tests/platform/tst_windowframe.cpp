@@ -116,6 +116,27 @@ private slots:
         QCOMPARE(frame->savedOnAnotherSize(screens, desktopHeight), anotherSize);
     }
 
+    // Another size is more than the desktop's bars can take from a side: an eighth of it.
+    void anotherSizeBeyondTheBars_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("anotherSize");
+        QTest::newRow("an eighth narrower: the same") << "0 0 400 300 0 0 1008 768 " << false;
+        QTest::newRow("a point more: another") << "0 0 400 300 0 0 1007 768 " << true;
+        QTest::newRow("an eighth wider: the same") << "0 0 400 300 0 0 1296 768 " << false;
+        QTest::newRow("a point more wide: another") << "0 0 400 300 0 0 1297 768 " << true;
+        QTest::newRow("an eighth lower: the same") << "0 0 400 300 0 0 1152 672 " << false;
+        QTest::newRow("a point lower: another") << "0 0 400 300 0 0 1152 671 " << true;
+    }
+    void anotherSizeBeyondTheBars()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, anotherSize);
+        const auto frame = WindowFrame::parse(stored);
+        QVERIFY(frame);
+        QCOMPARE(frame->savedOnAnotherSize({QRect(0, 0, 1152, 768)}, 768), anotherSize);
+    }
+
     // Frames as the window manager draws them (title strip included) on screens of the walk.
     void fitted_data()
     {

@@ -105,6 +105,7 @@ private slots:
         QTest::addColumn<bool>("anew");
         QTest::newRow("1024 x 768: fitted") << QSize(1024, 768) << false;
         QTest::newRow("1199 x 900: fitted") << QSize(1199, 900) << false;
+        QTest::newRow("1200 x 900: a new session's") << QSize(1200, 900) << true;
         QTest::newRow("1280 x 800: a new session's") << QSize(1280, 800) << true;
         QTest::newRow("1600 x 1000: a new session's") << QSize(1600, 1000) << true;
         QTest::newRow("1920 x 1080: a new session's") << QSize(1920, 1080) << true;

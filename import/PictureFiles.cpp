@@ -10,7 +10,9 @@ namespace sw::PictureFiles {
 
 namespace {
 
-void walk(const QString& root, const QString& relative, QSet<QString>& entered, QStringList& out)
+// `folders`: a folder is listed too, before what it holds.
+void walk(const QString& root, const QString& relative, QSet<QString>& entered, QStringList& out,
+          bool folders)
 {
     const QString folder = relative.isEmpty() ? root : root + u'/' + relative;
     const QString real = QFileInfo(folder).canonicalFilePath();
@@ -23,13 +25,16 @@ void walk(const QString& root, const QString& relative, QSet<QString>& entered, 
     QStringList subfolders;
     for (const QFileInfo& entry : entries) {
         const QString name = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();
-        if (entry.isDir())
+        if (entry.isDir()) {
             subfolders.append(name);
-        else if (entry.exists())
+            if (folders)
+                out.append(name);
+        } else if (entry.exists()) {
             out.append(name);
+        }
     }
     for (const QString& subfolder : std::as_const(subfolders))
-        walk(root, subfolder, entered, out);
+        walk(root, subfolder, entered, out, folders);
 }
 
 } // namespace
@@ -38,14 +43,18 @@ QStringList filesBelow(const QString& folder)
 {
     QStringList out;
     QSet<QString> entered;
-    walk(QDir::cleanPath(folder), QString(), entered, out);
+    walk(QDir::cleanPath(folder), QString(), entered, out, false);
     return out;
 }
 
 QStringList picturesBelow(const QString& folder)
 {
+    // Every path below, folders too: one named as a picture is listed as the folder browser lists it.
+    QStringList paths;
+    QSet<QString> entered;
+    walk(QDir::cleanPath(folder), QString(), entered, paths, true);
     QStringList pictures;
-    for (const QString& path : filesBelow(folder))
+    for (const QString& path : std::as_const(paths))
         if (isPictureFile(path))
             pictures.append(path);
     return pictures;

@@ -16,7 +16,7 @@ namespace sw::PictureFiles {
 // hidden names included. Empty for a folder that cannot be read.
 QStringList filesBelow(const QString& folder);
 
-// The picture files of filesBelow(), relative to the folder.
+// The paths below the folder, at any depth and folders too, named as picture files, relative to it.
 QStringList picturesBelow(const QString& folder);
 
 } // namespace sw::PictureFiles

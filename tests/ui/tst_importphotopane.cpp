@@ -125,8 +125,10 @@ QStringList names(const QVariantList& items, const QString& key)
 QStringList cellHints(const sw::CCPictCatalog& grid)
 {
     QStringList out;
+    // The cells of pictures: those that fill out the last row have no reference.
     for (int i = 0; i < grid.model().cellCount(); ++i)
-        out.append(grid.model().cellAt(i).imageHint);
+        if (!grid.model().cellAt(i).imageRef.isEmpty())
+            out.append(grid.model().cellAt(i).imageHint);
     return out;
 }
 
@@ -177,7 +179,8 @@ QString pictureTree()
     return written ? root : QString();
 }
 
-// a.eps, b.PS, c.hpi, d.png, e.JPG, f.txt and g.pdf, each a file of its kind; empty when not written.
+// a.eps, b.PS, c.hpi, d.png, e.JPG, f.txt and g.pdf, each a file of its kind, and a folder h.png; empty
+// when not written.
 QString mixedFolder()
 {
     const QString root = sw::test::homePath() + "/Pictures/Mixed";
@@ -200,8 +203,11 @@ QString mixedFolder()
     QPainter painter(&pdf);
     painter.fillRect(QRect(0, 0, 2000, 2000), Qt::blue);
     painter.end();
-    return sw::test::writePicture(root + "/d.png") && sw::test::writePicture(root + "/e.JPG") ? root
-                                                                                              : QString();
+    // A folder named as a picture.
+    return sw::test::writePicture(root + "/d.png") && sw::test::writePicture(root + "/e.JPG") &&
+                   QDir().mkpath(root + "/h.png")
+               ? root
+               : QString();
 }
 
 } // namespace
@@ -423,6 +429,7 @@ private slots:
         QTest::newRow("JPEG, upper case") << "e.JPG" << true << true;
         QTest::newRow("text") << "f.txt" << false << false;
         QTest::newRow("PDF") << "g.pdf" << true << true;
+        QTest::newRow("a folder named as a picture") << "h.png" << true << false;
     }
     void listsAFolderAsTheFolderBrowserDoes()
     {

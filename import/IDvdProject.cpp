@@ -2,7 +2,7 @@
 
 #include "import/PictureFiles.h"
 #include "platform/PlistExpansion.h"
-#include "platform/picture/Image.h"
+#include "platform/picture/PictureKinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +16,10 @@ namespace {
 
 const QString kProjectData = QStringLiteral("/Contents/Resources/ProjectData");
 
-// A project's pictures: the kinds the picture readers read, and clip art.
+// A project's pictures: the kinds of the picture readers, PostScript among them.
 bool isProjectPicture(const QString& path)
 {
-    return Image::hasReadableFileType(path) ||
-           QFileInfo(path).suffix().compare(u"hpi", Qt::CaseInsensitive) == 0;
+    return PictureKinds::byExtension(QFileInfo(path).suffix()) != nullptr;
 }
 
 PlistNode at(PlistNode node, std::initializer_list<const char*> keys)

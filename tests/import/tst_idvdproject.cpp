@@ -176,6 +176,7 @@ private slots:
         touch(project + "/Contents/Resources/Menu/button.JPG");
         touch(project + "/Contents/Resources/readme.txt");
         touch(project + "/Contents/Resources/cover.eps");
+        touch(project + "/Contents/Resources/art.hpi");
         QVERIFY(QFile::link(project + "/Contents", project + "/Contents/Resources/Menu/loop"));
 
         const QString pictures = home() + "/Pictures/";
@@ -201,9 +202,9 @@ private slots:
 
         QStringList found = IDvdProject::read(project, home()).pictures;
         found.sort();
-        QCOMPARE(found,
-                 QStringList({project + "/Contents/Resources/Menu/button.JPG",
-                              project + "/Contents/Resources/background.png", pictures + "sunset.jpg"}));
+        QCOMPARE(found, QStringList({project + "/Contents/Resources/Menu/button.JPG",
+                                     project + "/Contents/Resources/background.png",
+                                     project + "/Contents/Resources/cover.eps", pictures + "sunset.jpg"}));
     }
 
     // Project data that is small on disk and would keep the pane busy, or fill the memory,

@@ -255,10 +255,16 @@ void CDDPicture::drawLaidOut(QPainter& painter, const DrawRequest& request, cons
 void CDDPicture::drawScreen(const DrawRequest& request)
 {
     const QRectF& rect = request.rect;
-    // Not yet read: its stand-in over the rectangle, and no cache of it.
+    // Not yet read: its stand-in over the rectangle, inside the outline and as faded as the picture
+    // will be, and no cache of it.
     if (m_image->size().isEmpty()) {
         QPainter& painter = *request.drawer->painter();
         painter.save();
+        if (request.clipPath)
+            painter.setClipPath(
+                mirroredAndTurned(rect, request.flipX, request.flipY, request.angle).map(*request.clipPath),
+                Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * request.opacity);
         turnAbout(painter, rect.center(), request.angle);
         m_image->draw(painter, rect);
         painter.restore();

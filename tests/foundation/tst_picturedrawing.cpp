@@ -10,6 +10,8 @@
 #include "foundation/ImageRect.h"
 #include "platform/picture/Image.h"
 
+#include <QRandomGenerator>
+
 #include <numbers>
 
 using namespace picturetest;
@@ -311,6 +313,25 @@ private slots:
         const int renders = picture.cacheRenderCount();
         QVERIFY(blueInTheMiddle());
         QCOMPARE(picture.cacheRenderCount(), renders);
+    }
+
+    // Before it is read, its stand-in keeps inside the outline and is as faded as the picture will be.
+    void standInKeepsToTheOutlineAndTheOpacity()
+    {
+        // Bytes of this run's own: no answer kept by an earlier one.
+        const quint32 bits = QRandomGenerator::global()->bounded(4096u);
+        const QColor blue(int(bits % 64), int(bits / 64), 255);
+        CDDPicture picture(sw::Image::fromDataSoon(svgBands(100, 100, {blue})));
+        Draw d;
+        d.opacity = 0.5f;
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(0, 0, 100, 100));
+        d.clip = ellipse;
+        const QImage first = shown(picture, d, true);
+        if (first.pixelColor(50, 50).blue() > 2 * first.pixelColor(50, 50).red())
+            QSKIP("the picture was read before it was first drawn");
+        QCOMPARE(first.pixelColor(3, 3).alpha(), 0);
+        QVERIFY(std::abs(first.pixelColor(50, 50).alpha() - 128) <= 2);
     }
 
     void printRouteMakesNoCache()

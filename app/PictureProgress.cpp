@@ -1,5 +1,6 @@
 #include "app/PictureProgress.h"
 
+#include "platform/Strings.h"
 #include "platform/picture/PictureWork.h"
 
 #include <QDateTime>
@@ -30,9 +31,9 @@ PictureProgress::PictureProgress(QWidget* parent)
     m_bar->setMaximumWidth(80);
     m_bar->setMaximumHeight(12);
     layout->addWidget(m_bar);
-    m_stop->setText(tr("Stop"));
-    m_stop->setAccessibleName(tr("Stop Drawing Pictures"));
-    m_stop->setToolTip(tr("Stop drawing the pictures: those not drawn yet are left out"));
+    m_stop->setText(swTr("Stop"));
+    m_stop->setAccessibleName(swTr("Stop Drawing Pictures"));
+    m_stop->setToolTip(swTr("Stop drawing the pictures: those not drawn yet are left out"));
     m_stop->setAutoRaise(true);
     layout->addWidget(m_stop);
     connect(m_stop, &QToolButton::clicked, this, [this] {
@@ -51,7 +52,8 @@ void PictureProgress::refresh()
     const bool shown =
         pending > 0 && oldest > 0 && QDateTime::currentMSecsSinceEpoch() - oldest >= kShownAfterMilliseconds;
     if (shown)
-        m_label->setText(pending == 1 ? tr("Drawing a picture…") : tr("Drawing %1 pictures…").arg(pending));
+        m_label->setText(pending == 1 ? swTr("Drawing a picture…")
+                                      : swTr("Drawing %1 pictures…").arg(pending));
     setVisible(shown);
 }
 

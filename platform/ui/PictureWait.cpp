@@ -1,5 +1,6 @@
 #include "platform/ui/PictureWait.h"
 
+#include "platform/Strings.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/ui/DialogRunner.h"
 
@@ -57,18 +58,17 @@ bool waitWithSheet(const std::function<bool()>& done, const QString& what)
         return true;
     }
     QDialog sheet(QApplication::activeWindow());
-    sheet.setWindowTitle(QObject::tr("Drawing Pictures"));
+    sheet.setWindowTitle(swTr("Drawing Pictures"));
     auto* layout = new QVBoxLayout(&sheet);
-    auto* label =
-        new QLabel(what.trimmed().isEmpty() ? QObject::tr("Reading the picture") : what.trimmed(), &sheet);
+    auto* label = new QLabel(what.trimmed().isEmpty() ? swTr("Reading the picture") : what.trimmed(), &sheet);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto* bar = new QProgressBar(&sheet);
     bar->setRange(0, 0);
     layout->addWidget(bar);
     auto* buttons = new QDialogButtonBox(&sheet);
-    QPushButton* stop = buttons->addButton(QObject::tr("Stop"), QDialogButtonBox::RejectRole);
-    stop->setAccessibleName(QObject::tr("Stop"));
+    QPushButton* stop = buttons->addButton(swTr("Stop"), QDialogButtonBox::RejectRole);
+    stop->setAccessibleName(swTr("Stop"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
     layout->addWidget(buttons);
     QTimer look;

@@ -187,12 +187,7 @@ double CCPictCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF& old
 
 void CCPictCatalog::sizeToCells()
 {
-    const QSizeF size =
-        CCPictGridModel::gridSize(m_model.cellCount(), m_model.columns(), CCPictGridModel::kCellShift);
-    int shown = int(std::ceil(size.width()));
-    if (m_scrollArea)
-        shown = qMax(shown, m_scrollArea->viewport()->width());
-    resize(shown, int(std::ceil(size.height())));
+    resize(GridScrollArea::gridSize(m_model.cellCount(), m_model.columns(), m_scrollArea));
 }
 
 QSize CCPictCatalog::sizeHint() const

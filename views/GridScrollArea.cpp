@@ -1,8 +1,12 @@
 #include "views/GridScrollArea.h"
 
+#include "catalogues/CCPictGridModel.h"
+
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <cmath>
 
 namespace sw::GridScrollArea {
 
@@ -21,6 +25,15 @@ void adopt(QScrollArea* area, QWidget* grid)
             across->setRange(0, 0);
     });
     area->viewport()->installEventFilter(grid);
+}
+
+QSize gridSize(int cells, int columns, const QScrollArea* area)
+{
+    const QSizeF size = CCPictGridModel::gridSize(cells, columns, CCPictGridModel::kCellShift);
+    int shown = int(std::ceil(size.width()));
+    if (area)
+        shown = qMax(shown, area->viewport()->width());
+    return {shown, int(std::ceil(size.height()))};
 }
 
 std::optional<Resize> viewportResize(const QObject* viewport, const QObject* watched, const QEvent* event)

@@ -3,6 +3,7 @@
 // without frame, background or horizontal scrolling, and tells it the
 // viewport's new sizes so that its columns follow the width.
 
+#include <QSize>
 #include <QSizeF>
 
 #include <optional>
@@ -15,6 +16,10 @@ class QWidget;
 namespace sw::GridScrollArea {
 
 void adopt(QScrollArea* area, QWidget* grid);
+
+// The grid's size for its cells: as wide as the view at least (a column cut at its edge stays
+// cut), as high as its rows.
+QSize gridSize(int cells, int columns, const QScrollArea* area);
 
 struct Resize
 {

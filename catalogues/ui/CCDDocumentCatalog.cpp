@@ -98,12 +98,7 @@ double CCDDocumentCatalog::fitMatrixWithSize(const QSizeF& newSize, const QSizeF
 
 void CCDDocumentCatalog::sizeToCells()
 {
-    const QSizeF size =
-        CCPictGridModel::gridSize(int(m_cells.size()), m_columns, CCPictGridModel::kCellShift);
-    int shown = int(std::ceil(size.width()));
-    if (m_scrollArea)
-        shown = qMax(shown, m_scrollArea->viewport()->width());
-    resize(shown, int(std::ceil(size.height())));
+    resize(GridScrollArea::gridSize(int(m_cells.size()), m_columns, m_scrollArea));
 }
 
 QSize CCDDocumentCatalog::sizeHint() const

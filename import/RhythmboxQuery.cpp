@@ -171,7 +171,8 @@ QString quoted(QStringView name)
 }
 
 // Names the song field the criterion tests and takes its value as Rhythmbox
-// does; refuses what Rhythmbox could not read (it would stop on it).
+// does; refuses what Rhythmbox could not read (it would stop on it) and the
+// properties the songs are read without.
 void resolve(Criterion& c, QStringView name, QStringView prop, const QString& text, Reading& reading)
 {
     const auto cannotCompare = [&] {
@@ -214,7 +215,8 @@ void resolve(Criterion& c, QStringView name, QStringView prop, const QString& te
             c.op == Criterion::NotWithin)
             cannotCompare();
     } else {
-        reading.refuse(QStringLiteral("Rhythmbox knows no property \"%1\"").arg(quoted(prop)));
+        // Rhythmbox knows some of these (year, media-type, album-artist-sortname, ...).
+        reading.refuse(QStringLiteral("this program does not read the property \"%1\"").arg(quoted(prop)));
     }
 }
 

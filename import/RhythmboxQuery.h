@@ -7,8 +7,9 @@
 // alternatives by <disjunction/>, with <subquery> for nesting; the playlist's
 // sort key, direction and limits on its attributes. Each is matched as
 // Rhythmbox 3.4 matches it. A criterion Rhythmbox could not read either (an
-// unknown element or property, a comparison its property has not) makes the
-// playlist unreadable: it lists nothing and says why.
+// unknown element, a comparison its property has not) or on a property the
+// songs are read without makes the playlist unreadable: it lists nothing and
+// says why.
 
 #include "import/TrackRecord.h"
 
@@ -84,8 +85,8 @@ public:
 
     // Criteria read, subqueries' included: what testing one song costs.
     int criteriaCount() const { return m_criteriaCount; }
-    // Why the playlist cannot be read (the element or property Rhythmbox would
-    // not know either); empty when it can.
+    // Why the playlist cannot be read (what Rhythmbox would not know either,
+    // or a property not read); empty when it can.
     const QString& unreadable() const { return m_unreadable; }
 
     // Reads the <playlist> element the reader is on, to its end.

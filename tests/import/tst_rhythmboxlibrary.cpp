@@ -292,11 +292,14 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("an element of no criterion")
             << QByteArray("<between prop=\"date\">1</between>") << "Rhythmbox knows no criterion <between>";
-        QTest::newRow("a property of no song")
-            << QByteArray("<equals prop=\"mood\">calm</equals>") << "Rhythmbox knows no property \"mood\"";
+        QTest::newRow("a property of no song") << QByteArray("<equals prop=\"mood\">calm</equals>")
+                                               << "this program does not read the property \"mood\"";
+        QTest::newRow("a property Rhythmbox keeps and the songs are read without")
+            << QByteArray("<equals prop=\"media-type\">audio/mpeg</equals>")
+            << "this program does not read the property \"media-type\"";
         QTest::newRow("a folded comment, which Rhythmbox keeps none of")
             << QByteArray("<like prop=\"comment-folded\">x</like>")
-            << "Rhythmbox knows no property \"comment-folded\"";
+            << "this program does not read the property \"comment-folded\"";
         QTest::newRow("a number by its first digits") << QByteArray("<prefix prop=\"duration\">1</prefix>")
                                                       << "Rhythmbox cannot compare \"duration\" by <prefix>";
         QTest::newRow("a title by the time")

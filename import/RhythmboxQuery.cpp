@@ -262,6 +262,17 @@ std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth, Read
         }
         criteria.push_back(std::move(criterion));
     }
+    // Rhythmbox splits the criteria at each <disjunction/>: it drops an empty
+    // last alternative and stops (an assertion) on any other empty one.
+    bool empty = true;
+    for (const Criterion& c : criteria) {
+        const bool disjunction = c.op == Criterion::Disjunction;
+        if (disjunction && empty)
+            reading.refuse(QStringLiteral("a <disjunction/> has no criterion before it"));
+        empty = disjunction;
+    }
+    if (!criteria.empty() && criteria.back().op == Criterion::Disjunction)
+        criteria.pop_back();
     return criteria;
 }
 
@@ -354,7 +365,8 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, Matching& matchin
     return false;
 }
 
-// Alternatives split by <disjunction/>: one whose criteria all match is enough.
+// Alternatives split by <disjunction/>, none empty: one whose criteria all
+// match is enough.
 bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, Matching& matching)
 {
     bool alternative = true;
@@ -493,7 +505,9 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
                                                            const QDateTime& now,
                                                            const std::function<bool()>& stop) const
 {
-    if (!m_unreadable.isEmpty())
+    // Criteria with no alternative at all give Rhythmbox nothing to look for (a
+    // subquery of none matches every song).
+    if (!m_unreadable.isEmpty() || m_criteria.empty())
         return std::vector<qint64>();
     // Stop is asked every so many songs: a criterion costs little, the question not nothing.
     constexpr std::size_t kSongsBetweenStops = 64;

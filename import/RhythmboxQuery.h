@@ -7,9 +7,9 @@
 // alternatives by <disjunction/>, with <subquery> for nesting; the playlist's
 // sort key, direction and limits on its attributes. Each is matched as
 // Rhythmbox 3.4 matches it. A criterion Rhythmbox could not read either (an
-// unknown element, a comparison its property has not) or on a property the
-// songs are read without makes the playlist unreadable: it lists nothing and
-// says why.
+// unknown element, a comparison its property has not, a <disjunction/> with no
+// criterion before it) or on a property the songs are read without makes the
+// playlist unreadable: it lists nothing and says why.
 
 #include "import/TrackRecord.h"
 
@@ -93,7 +93,7 @@ public:
     static RhythmboxQuery read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist);
 
     // The ids of the matching songs, sorted and limited as the playlist asks
-    // (none when it is unreadable); none when `stop` answered true on the way.
+    // (none when it is unreadable or has no criteria); none when `stop` answered true on the way.
     std::optional<std::vector<qint64>> matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now,
                                                const std::function<bool()>& stop = {}) const;
 

@@ -310,6 +310,15 @@ private slots:
         QTest::newRow("inside a subquery")
             << QByteArray("<subquery><conjunction><between/></conjunction></subquery>")
             << "Rhythmbox knows no criterion <between>";
+        // Rhythmbox stops on an empty alternative other than the last.
+        QTest::newRow("a disjunction first")
+            << QByteArray("<subquery><conjunction><disjunction/><equals prop=\"title\">x</equals>"
+                          "</conjunction></subquery>")
+            << "a <disjunction/> has no criterion before it";
+        QTest::newRow("two disjunctions in a row")
+            << QByteArray("<equals prop=\"title\">x</equals><disjunction/><disjunction/>"
+                          "<equals prop=\"title\">y</equals>")
+            << "a <disjunction/> has no criterion before it";
     }
     void unreadCriteria()
     {
@@ -332,6 +341,23 @@ private slots:
         QCOMPARE(unread->unreadable, why);
         QVERIFY(unread->trackIds.empty());
         QCOMPARE(trackNames(*library, "S"), QStringList({"Song 1 & more"}));
+    }
+
+    // A playlist of no criteria gives Rhythmbox nothing to look for: it lists
+    // no song, and is no unreadable one.
+    void noCriteria()
+    {
+        const QString folder = m_dir.filePath("no-criteria");
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(3)));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      "<rhythmdb-playlists><playlist name=\"P\" type=\"automatic\"><conjunction/>"
+                      "</playlist></rhythmdb-playlists>"));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        const sw::MusicPlaylist* found = playlistNamed(*library, "P");
+        QVERIFY(found);
+        QVERIFY(found->unreadable.isEmpty());
+        QVERIFY(found->trackIds.empty());
     }
 
     // Automatic playlists limited by size, time and count, as Rhythmbox wrote
@@ -657,6 +683,13 @@ private slots:
             << QByteArray("<equals prop=\"title\">first</equals>") << QStringList();
         QTest::newRow("by location") << QByteArray("<suffix prop=\"location\">%C3%A9.ogg</suffix>")
                                      << QStringList{"\u00c9t\u00e9"};
+        // An empty last alternative is dropped; a subquery of no criteria matches every song.
+        QTest::newRow("a disjunction last")
+            << QByteArray("<equals prop=\"artist\">Unknown</equals><disjunction/>")
+            << QStringList{"\u00c9t\u00e9"};
+        QTest::newRow("an empty subquery")
+            << QByteArray("<subquery><conjunction/></subquery><prefix prop=\"title\">S</prefix>")
+            << QStringList{"Second"};
     }
     void textsBesideTheRecord()
     {

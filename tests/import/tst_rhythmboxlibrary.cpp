@@ -832,7 +832,7 @@ private slots:
         QTest::addColumn<qint64>("budget");
         QTest::addColumn<QList<int>>("counts");
         // The database's 300 songs and 2 podcast episodes are all tested: A and B cost
-        // three criteria each, C one.
+        // three criteria each, C one; U, unreadable, is not tested and costs nothing.
         constexpr qint64 entries = 302;
         QTest::newRow("all fit") << 7 * entries << QList<int>{300, 300, 30};
         QTest::newRow("exactly spent") << 6 * entries << QList<int>{300, 300, 0};
@@ -849,6 +849,9 @@ private slots:
         for (const char* name : {"A", "B"})
             playlists += QByteArray("<playlist name=\"") + name + "\" type=\"automatic\"><conjunction>" +
                          three + "</conjunction></playlist>\n";
+        playlists +=
+            "<playlist name=\"U\" type=\"automatic\"><conjunction><equals prop=\"mood\">calm</equals>" +
+            three + "</conjunction></playlist>\n";
         playlists += "<playlist name=\"C\" type=\"automatic\"><conjunction>"
                      "<like prop=\"artist-folded\">artist 3</like></conjunction></playlist>\n"
                      "</rhythmdb-playlists>\n";
@@ -859,6 +862,8 @@ private slots:
         request.folder = folder;
         request.now = QDateTime::fromSecsSinceEpoch(rhythmbox::kFirstSeen, Qt::UTC);
         request.criteriaBudget = budget;
+        QTest::ignoreMessage(QtWarningMsg, "Rhythmbox's automatic playlist \"U\" is listed as unreadable: "
+                                           "this program does not read the property \"mood\"");
         for (int count : std::as_const(counts))
             if (count == 0)
                 QTest::ignoreMessage(QtWarningMsg,

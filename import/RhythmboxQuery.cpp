@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -293,12 +294,28 @@ template <class Number> bool compares(Criterion::Op op, Number number, Number va
     }
 }
 
-// One evaluation's state: the time criteria count back from and the room a
-// folded text is written into.
+// One evaluation's state: the time criteria count back from and the song's
+// texts folded so far, each folded once however many criteria test it.
 struct Matching
 {
     quint64 now = 0;
-    QString folded;
+    const RhythmboxSong* song = nullptr;
+    std::array<QString, std::size_t(Text::ComposerSortName) + 1> folded; // room kept from song to song
+    std::array<bool, std::size_t(Text::ComposerSortName) + 1> done{};
+
+    QStringView foldedText(const RhythmboxSong& of, Text text)
+    {
+        if (song != &of) {
+            song = &of;
+            done.fill(false);
+        }
+        const auto i = std::size_t(text);
+        if (!done[i]) {
+            fold(of.text(text), folded[i]);
+            done[i] = true;
+        }
+        return folded[i];
+    }
 };
 
 bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, Matching& matching);
@@ -313,11 +330,7 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, Matching& matchin
         return c.op == Criterion::NotEqual ? !same : same;
     }
     case Field::Text: {
-        QStringView text = song.text(c.text);
-        if (c.folded) {
-            fold(text, matching.folded);
-            text = matching.folded;
-        }
+        const QStringView text = c.folded ? matching.foldedText(song, c.text) : song.text(c.text);
         switch (c.op) {
         case Criterion::Equals:
             return text == c.value;
@@ -511,7 +524,8 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
         return std::vector<qint64>();
     // Stop is asked every so many songs: a criterion costs little, the question not nothing.
     constexpr std::size_t kSongsBetweenStops = 64;
-    Matching matching{quint64(now.toSecsSinceEpoch()), QString()};
+    Matching matching;
+    matching.now = quint64(now.toSecsSinceEpoch());
     std::vector<const RhythmboxSong*> found;
     for (std::size_t i = 0; i < songs.size(); ++i) {
         if (i % kSongsBetweenStops == 0 && stop && stop())

@@ -674,6 +674,11 @@ private slots:
                                  << QStringList{"\u00c9t\u00e9"};
         QTest::newRow("comment, its case as written")
             << QByteArray("<like prop=\"comment\">LIVE</like>") << QStringList();
+        // By code point, as Rhythmbox compares UTF-8: U+FF57 before U+1F3B5, whose
+        // UTF-16 surrogates come first.
+        QTest::newRow("comment below a character beyond 16 bits")
+            << QByteArray("<less prop=\"comment\">\xF0\x9F\x8E\xB5</less><prefix prop=\"title\">S</prefix>")
+            << QStringList{"Second"};
         QTest::newRow("folded beyond ASCII")
             << QByteArray("<equals prop=\"artist-folded\">\xC3\xA4rt</equals>")
             << QStringList{"\u00dcn\u00ef"};
@@ -696,15 +701,16 @@ private slots:
         QFETCH(QByteArray, criterion);
         QFETCH(QStringList, names);
         const QString folder = m_dir.filePath(QString("beside-") + QTest::currentDataTag());
-        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder),
-                      "<rhythmdb version=\"2.0\">"
-                      "<entry type=\"song\"><title>\xC3\x89t\xC3\xA9</title><artist>Unknown</artist>"
-                      "<album-artist>Band</album-artist><comment>a live take</comment>"
-                      "<location>file:///m/%C3%A9t%C3%A9.ogg</location></entry>"
-                      "<entry type=\"song\"><title>first</title><title>Second</title><artist>Ann</artist>"
-                      "<artist></artist><location>file:///m/b.ogg</location></entry>"
-                      "<entry type=\"song\"><title>\xC3\x9Cn\xC3\xAF</title><artist>\xC3\x84RT</artist>"
-                      "<location>file:///m/b.ogg</location></entry></rhythmdb>"));
+        QVERIFY(write(
+            sw::RhythmboxLibrary::databasePath(folder),
+            "<rhythmdb version=\"2.0\">"
+            "<entry type=\"song\"><title>\xC3\x89t\xC3\xA9</title><artist>Unknown</artist>"
+            "<album-artist>Band</album-artist><comment>a live take</comment>"
+            "<location>file:///m/%C3%A9t%C3%A9.ogg</location></entry>"
+            "<entry type=\"song\"><title>first</title><title>Second</title><artist>Ann</artist>"
+            "<artist></artist><comment>\xEF\xBD\x97ide</comment><location>file:///m/b.ogg</location></entry>"
+            "<entry type=\"song\"><title>\xC3\x9Cn\xC3\xAF</title><artist>\xC3\x84RT</artist>"
+            "<location>file:///m/b.ogg</location></entry></rhythmdb>"));
         QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), automaticPlaylist(criterion)));
         const std::optional<sw::MusicLibrary> library = read(folder, 0);
         QVERIFY(library);

@@ -242,17 +242,16 @@ bool isFrameCountHeader(QByteArrayView name)
     return name == "Xing" || name == "Info";
 }
 
-// Whether `audioBytes` can hold `frames` frames of `first`'s stream: no fewer
-// bytes than the lowest bit rate of its layer (of free format, 8 kbit/s)
-// would fill over their length. A count beyond is a header gone wrong (a file
-// cut short, or joined after its header was written).
+// Whether `audioBytes` can hold `frames` frames of `first`'s stream, each at
+// least an unpadded frame at the lowest bit rate of its layer (of free format,
+// 8 kbit/s). A count beyond is a header gone wrong (a file cut short, or
+// joined after its header was written).
 bool holdsFrames(const FrameHeader& first, quint64 frames, qint64 audioBytes)
 {
     const int lowest = first.freeFormat()
                            ? kFreeFormatLeastRate
                            : (first.version == 3 ? kMpeg1Rates : kMpeg2Rates)[first.layerIndex][1];
-    return WideCount(audioBytes) * 8 * WideCount(first.sampleRate) >=
-           WideCount(frames) * WideCount(first.samplesPerFrame()) * WideCount(lowest) * 1000;
+    return WideCount(frames) * WideCount(first.bytesAt(lowest)) <= WideCount(audioBytes);
 }
 
 // The iTunes atom names start with the byte 0xA9 ("©").

@@ -110,11 +110,14 @@ void readPlaylists(const QString& path, const QDateTime& now, MusicLibrary& libr
             const RhythmboxQuery query = RhythmboxQuery::read(reader, attributes);
             MusicPlaylist playlist = playlistNamed(name, "Smart Criteria");
             playlist.unreadable = query.unreadable();
-            const qint64 cost = qint64(query.criteriaCount()) * qint64(database.songs.size());
-            budget = cost <= budget ? budget - cost : -1; // once spent, every later one is not evaluated
-            if (budget < 0 && playlist.unreadable.isEmpty())
-                playlist.unreadable =
-                    QStringLiteral("the automatic playlists before it used up the tests one reading allows");
+            if (playlist.unreadable.isEmpty()) {
+                // Only a playlist that is evaluated spends the budget.
+                const qint64 cost = qint64(query.criteriaCount()) * qint64(database.songs.size());
+                budget = cost <= budget ? budget - cost : -1; // once spent, every later one is not evaluated
+                if (budget < 0)
+                    playlist.unreadable = QStringLiteral(
+                        "the automatic playlists before it used up the tests one reading allows");
+            }
             if (playlist.unreadable.isEmpty()) {
                 std::optional<std::vector<qint64>> ids = query.matches(database.songs, now, stop);
                 if (!ids)

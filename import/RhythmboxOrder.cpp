@@ -44,6 +44,7 @@ Ranked rankedFor(Key key)
 struct Entry
 {
     const RhythmboxSong* song = nullptr;
+    QStringView location, comment; // looked up once, not at each comparison
     int artist = 0, composer = 0, album = 0, genre = 0, title = 0;
     qint64 disc = 1;
     double rounded = 0; // a rating or beats per minute, rounded up
@@ -56,7 +57,7 @@ template <class T> int compare(const T& a, const T& b)
 
 int byLocation(const Entry& a, const Entry& b)
 {
-    return compareCodePoints(a.song->text(Text::Location), b.song->text(Text::Location));
+    return compareCodePoints(a.location, b.location);
 }
 
 int byAlbum(const Entry& a, const Entry& b)
@@ -99,7 +100,7 @@ int byKey(Key key, Number number, const Entry& a, const Entry& b)
     case Key::Year:
         return (c = compare(a.song->date, b.song->date)) ? c : byAlbum(a, b);
     case Key::Comment:
-        c = compareCodePoints(a.song->text(Text::Comment), b.song->text(Text::Comment));
+        c = compareCodePoints(a.comment, b.comment);
         break;
     case Key::Rating:
     case Key::Bpm:
@@ -166,7 +167,9 @@ void RhythmboxOrder::sort(std::vector<const RhythmboxSong*>& songs, const QStrin
     std::vector<Entry> entries;
     entries.reserve(songs.size());
     for (const RhythmboxSong* song : songs) {
-        Entry entry{song};
+        Entry entry{song, song->text(Text::Location)};
+        if (sorted == Key::Comment)
+            entry.comment = song->text(Text::Comment);
         if (ranked.artist)
             entry.artist = artists.add(sortedBy(*song, Text::Artist, Text::ArtistSortName));
         if (ranked.composer)

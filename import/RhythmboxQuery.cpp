@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -171,7 +172,8 @@ QString quoted(QStringView name)
 }
 
 // Names the song field the criterion tests and takes its value as Rhythmbox
-// does; refuses what Rhythmbox could not read (it would stop on it).
+// does; refuses what Rhythmbox could not read (it would stop on it) and the
+// properties the songs are read without.
 void resolve(Criterion& c, QStringView name, QStringView prop, const QString& text, Reading& reading)
 {
     const auto cannotCompare = [&] {
@@ -214,7 +216,8 @@ void resolve(Criterion& c, QStringView name, QStringView prop, const QString& te
             c.op == Criterion::NotWithin)
             cannotCompare();
     } else {
-        reading.refuse(QStringLiteral("Rhythmbox knows no property \"%1\"").arg(quoted(prop)));
+        // Rhythmbox knows some of these (year, media-type, album-artist-sortname, ...).
+        reading.refuse(QStringLiteral("this program does not read the property \"%1\"").arg(quoted(prop)));
     }
 }
 
@@ -260,6 +263,17 @@ std::vector<Criterion> readConjunction(QXmlStreamReader& reader, int depth, Read
         }
         criteria.push_back(std::move(criterion));
     }
+    // Rhythmbox splits the criteria at each <disjunction/>: it drops an empty
+    // last alternative and stops (an assertion) on any other empty one.
+    bool empty = true;
+    for (const Criterion& c : criteria) {
+        const bool disjunction = c.op == Criterion::Disjunction;
+        if (disjunction && empty)
+            reading.refuse(QStringLiteral("a <disjunction/> has no criterion before it"));
+        empty = disjunction;
+    }
+    if (!criteria.empty() && criteria.back().op == Criterion::Disjunction)
+        criteria.pop_back();
     return criteria;
 }
 
@@ -280,12 +294,28 @@ template <class Number> bool compares(Criterion::Op op, Number number, Number va
     }
 }
 
-// One evaluation's state: the time criteria count back from and the room a
-// folded text is written into.
+// One evaluation's state: the time criteria count back from and the song's
+// texts folded so far, each folded once however many criteria test it.
 struct Matching
 {
     quint64 now = 0;
-    QString folded;
+    const RhythmboxSong* song = nullptr;
+    std::array<QString, std::size_t(Text::ComposerSortName) + 1> folded; // room kept from song to song
+    std::array<bool, std::size_t(Text::ComposerSortName) + 1> done{};
+
+    QStringView foldedText(const RhythmboxSong& of, Text text)
+    {
+        if (song != &of) {
+            song = &of;
+            done.fill(false);
+        }
+        const auto i = std::size_t(text);
+        if (!done[i]) {
+            fold(of.text(text), folded[i]);
+            done[i] = true;
+        }
+        return folded[i];
+    }
 };
 
 bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, Matching& matching);
@@ -300,11 +330,7 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, Matching& matchin
         return c.op == Criterion::NotEqual ? !same : same;
     }
     case Field::Text: {
-        QStringView text = song.text(c.text);
-        if (c.folded) {
-            fold(text, matching.folded);
-            text = matching.folded;
-        }
+        const QStringView text = c.folded ? matching.foldedText(song, c.text) : song.text(c.text);
         switch (c.op) {
         case Criterion::Equals:
             return text == c.value;
@@ -352,7 +378,8 @@ bool matchesOne(const Criterion& c, const RhythmboxSong& song, Matching& matchin
     return false;
 }
 
-// Alternatives split by <disjunction/>: one whose criteria all match is enough.
+// Alternatives split by <disjunction/>, none empty: one whose criteria all
+// match is enough.
 bool matchesAll(const std::vector<Criterion>& criteria, const RhythmboxSong& song, Matching& matching)
 {
     bool alternative = true;
@@ -491,11 +518,14 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
                                                            const QDateTime& now,
                                                            const std::function<bool()>& stop) const
 {
-    if (!m_unreadable.isEmpty())
+    // Criteria with no alternative at all give Rhythmbox nothing to look for (a
+    // subquery of none matches every song).
+    if (!m_unreadable.isEmpty() || m_criteria.empty())
         return std::vector<qint64>();
     // Stop is asked every so many songs: a criterion costs little, the question not nothing.
     constexpr std::size_t kSongsBetweenStops = 64;
-    Matching matching{quint64(now.toSecsSinceEpoch()), QString()};
+    Matching matching;
+    matching.now = quint64(now.toSecsSinceEpoch());
     std::vector<const RhythmboxSong*> found;
     for (std::size_t i = 0; i < songs.size(); ++i) {
         if (i % kSongsBetweenStops == 0 && stop && stop())

@@ -7,7 +7,8 @@
 // alternatives by <disjunction/>, with <subquery> for nesting; the playlist's
 // sort key, direction and limits on its attributes. Each is matched as
 // Rhythmbox 3.4 matches it. A criterion Rhythmbox could not read either (an
-// unknown element or property, a comparison its property has not) makes the
+// unknown element, a comparison its property has not, a <disjunction/> with no
+// criterion before it) or on a property the songs are read without makes the
 // playlist unreadable: it lists nothing and says why.
 
 #include "import/TrackRecord.h"
@@ -84,15 +85,15 @@ public:
 
     // Criteria read, subqueries' included: what testing one song costs.
     int criteriaCount() const { return m_criteriaCount; }
-    // Why the playlist cannot be read (the element or property Rhythmbox would
-    // not know either); empty when it can.
+    // Why the playlist cannot be read (what Rhythmbox would not know either,
+    // or a property not read); empty when it can.
     const QString& unreadable() const { return m_unreadable; }
 
     // Reads the <playlist> element the reader is on, to its end.
     static RhythmboxQuery read(QXmlStreamReader& reader, const QXmlStreamAttributes& playlist);
 
     // The ids of the matching songs, sorted and limited as the playlist asks
-    // (none when it is unreadable); none when `stop` answered true on the way.
+    // (none when it is unreadable or has no criteria); none when `stop` answered true on the way.
     std::optional<std::vector<qint64>> matches(const std::vector<RhythmboxSong>& songs, const QDateTime& now,
                                                const std::function<bool()>& stop = {}) const;
 

@@ -260,7 +260,7 @@ private slots:
             << qint64(16 * kFrameMs / 44100);
         // A header's frame count gives the length when the audio's bytes can
         // hold that many frames at 32 kbit/s, the least of MPEG-1 Layer III
-        // (4,000 bytes a second); the zeros after the frames count as audio.
+        // (104 bytes a frame at 44.1 kHz); the zeros after the frames count as audio.
         const QByteArray info = "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(500, 4);
         const QByteArray xing = "Xing" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(1000, 4);
         const QByteArray vbri = "VBRI" + lengthfx::bigEndian(1, 2) + lengthfx::bigEndian(0, 2) +
@@ -277,6 +277,15 @@ private slots:
             << mpegFrameRun(8, xing, 36) << qint64(8 * kFrameMs / 44100);
         QTest::newRow("MPEG, VBRI frame count the bytes cannot hold")
             << mpegFrameRun(8, vbri, 36) << qint64(8 * kFrameMs / 44100);
+        // 100 frames in 10,400 bytes fit exactly; 101 do not.
+        const auto counted = [](int frames) {
+            return mpegFrameRun(8, "Info" + lengthfx::bigEndian(1, 4) + lengthfx::bigEndian(frames, 4), 36) +
+                   QByteArray(100 * 104 - 8 * 417, '\0');
+        };
+        QTest::newRow("MPEG, Info frame count the bytes hold exactly")
+            << counted(100) << qint64(100 * kFrameMs / 44100);
+        QTest::newRow("MPEG, Info frame count one frame past the bytes")
+            << counted(101) << qint64(8 * kFrameMs / 44100);
         // Free format: a frame ends where the next one starts (a padded one a
         // byte later), within what 640 kbit/s hold (2089 bytes here).
         QTest::newRow("MPEG free format") << freeFormatFrames(100, 500) << qint64(100 * kFrameMs / 44100);
@@ -288,7 +297,7 @@ private slots:
         QTest::newRow("MPEG free format, other bytes among the frames")
             << freeFormatFrames(10, 300) + QByteArray(700, 'x') + freeFormatFrames(10, 300)
             << qint64(20 * kFrameMs / 44100);
-        // Free format's least is 8 kbit/s: 500 frames want 13,062 bytes.
+        // Free format's least is 8 kbit/s: 500 frames want 13,000 bytes.
         QTest::newRow("MPEG free format, Info frame count")
             << freeFormatFrames(8, 700, false, info, 36) + QByteArray(8 * 1000, '\0')
             << qint64(500 * kFrameMs / 44100);

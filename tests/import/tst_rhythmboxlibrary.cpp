@@ -292,11 +292,14 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("an element of no criterion")
             << QByteArray("<between prop=\"date\">1</between>") << "Rhythmbox knows no criterion <between>";
-        QTest::newRow("a property of no song")
-            << QByteArray("<equals prop=\"mood\">calm</equals>") << "Rhythmbox knows no property \"mood\"";
+        QTest::newRow("a property of no song") << QByteArray("<equals prop=\"mood\">calm</equals>")
+                                               << "this program does not read the property \"mood\"";
+        QTest::newRow("a property Rhythmbox keeps and the songs are read without")
+            << QByteArray("<equals prop=\"media-type\">audio/mpeg</equals>")
+            << "this program does not read the property \"media-type\"";
         QTest::newRow("a folded comment, which Rhythmbox keeps none of")
             << QByteArray("<like prop=\"comment-folded\">x</like>")
-            << "Rhythmbox knows no property \"comment-folded\"";
+            << "this program does not read the property \"comment-folded\"";
         QTest::newRow("a number by its first digits") << QByteArray("<prefix prop=\"duration\">1</prefix>")
                                                       << "Rhythmbox cannot compare \"duration\" by <prefix>";
         QTest::newRow("a title by the time")
@@ -307,6 +310,15 @@ private slots:
         QTest::newRow("inside a subquery")
             << QByteArray("<subquery><conjunction><between/></conjunction></subquery>")
             << "Rhythmbox knows no criterion <between>";
+        // Rhythmbox stops on an empty alternative other than the last.
+        QTest::newRow("a disjunction first")
+            << QByteArray("<subquery><conjunction><disjunction/><equals prop=\"title\">x</equals>"
+                          "</conjunction></subquery>")
+            << "a <disjunction/> has no criterion before it";
+        QTest::newRow("two disjunctions in a row")
+            << QByteArray("<equals prop=\"title\">x</equals><disjunction/><disjunction/>"
+                          "<equals prop=\"title\">y</equals>")
+            << "a <disjunction/> has no criterion before it";
     }
     void unreadCriteria()
     {
@@ -329,6 +341,23 @@ private slots:
         QCOMPARE(unread->unreadable, why);
         QVERIFY(unread->trackIds.empty());
         QCOMPARE(trackNames(*library, "S"), QStringList({"Song 1 & more"}));
+    }
+
+    // A playlist of no criteria gives Rhythmbox nothing to look for: it lists
+    // no song, and is no unreadable one.
+    void noCriteria()
+    {
+        const QString folder = m_dir.filePath("no-criteria");
+        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder), rhythmbox::database(3)));
+        QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder),
+                      "<rhythmdb-playlists><playlist name=\"P\" type=\"automatic\"><conjunction/>"
+                      "</playlist></rhythmdb-playlists>"));
+        const std::optional<sw::MusicLibrary> library = read(folder, rhythmbox::kFirstSeen);
+        QVERIFY(library);
+        const sw::MusicPlaylist* found = playlistNamed(*library, "P");
+        QVERIFY(found);
+        QVERIFY(found->unreadable.isEmpty());
+        QVERIFY(found->trackIds.empty());
     }
 
     // Automatic playlists limited by size, time and count, as Rhythmbox wrote
@@ -645,6 +674,11 @@ private slots:
                                  << QStringList{"\u00c9t\u00e9"};
         QTest::newRow("comment, its case as written")
             << QByteArray("<like prop=\"comment\">LIVE</like>") << QStringList();
+        // By code point, as Rhythmbox compares UTF-8: U+FF57 before U+1F3B5, whose
+        // UTF-16 surrogates come first.
+        QTest::newRow("comment below a character beyond 16 bits")
+            << QByteArray("<less prop=\"comment\">\xF0\x9F\x8E\xB5</less><prefix prop=\"title\">S</prefix>")
+            << QStringList{"Second"};
         QTest::newRow("folded beyond ASCII")
             << QByteArray("<equals prop=\"artist-folded\">\xC3\xA4rt</equals>")
             << QStringList{"\u00dcn\u00ef"};
@@ -654,21 +688,29 @@ private slots:
             << QByteArray("<equals prop=\"title\">first</equals>") << QStringList();
         QTest::newRow("by location") << QByteArray("<suffix prop=\"location\">%C3%A9.ogg</suffix>")
                                      << QStringList{"\u00c9t\u00e9"};
+        // An empty last alternative is dropped; a subquery of no criteria matches every song.
+        QTest::newRow("a disjunction last")
+            << QByteArray("<equals prop=\"artist\">Unknown</equals><disjunction/>")
+            << QStringList{"\u00c9t\u00e9"};
+        QTest::newRow("an empty subquery")
+            << QByteArray("<subquery><conjunction/></subquery><prefix prop=\"title\">S</prefix>")
+            << QStringList{"Second"};
     }
     void textsBesideTheRecord()
     {
         QFETCH(QByteArray, criterion);
         QFETCH(QStringList, names);
         const QString folder = m_dir.filePath(QString("beside-") + QTest::currentDataTag());
-        QVERIFY(write(sw::RhythmboxLibrary::databasePath(folder),
-                      "<rhythmdb version=\"2.0\">"
-                      "<entry type=\"song\"><title>\xC3\x89t\xC3\xA9</title><artist>Unknown</artist>"
-                      "<album-artist>Band</album-artist><comment>a live take</comment>"
-                      "<location>file:///m/%C3%A9t%C3%A9.ogg</location></entry>"
-                      "<entry type=\"song\"><title>first</title><title>Second</title><artist>Ann</artist>"
-                      "<artist></artist><location>file:///m/b.ogg</location></entry>"
-                      "<entry type=\"song\"><title>\xC3\x9Cn\xC3\xAF</title><artist>\xC3\x84RT</artist>"
-                      "<location>file:///m/b.ogg</location></entry></rhythmdb>"));
+        QVERIFY(write(
+            sw::RhythmboxLibrary::databasePath(folder),
+            "<rhythmdb version=\"2.0\">"
+            "<entry type=\"song\"><title>\xC3\x89t\xC3\xA9</title><artist>Unknown</artist>"
+            "<album-artist>Band</album-artist><comment>a live take</comment>"
+            "<location>file:///m/%C3%A9t%C3%A9.ogg</location></entry>"
+            "<entry type=\"song\"><title>first</title><title>Second</title><artist>Ann</artist>"
+            "<artist></artist><comment>\xEF\xBD\x97ide</comment><location>file:///m/b.ogg</location></entry>"
+            "<entry type=\"song\"><title>\xC3\x9Cn\xC3\xAF</title><artist>\xC3\x84RT</artist>"
+            "<location>file:///m/b.ogg</location></entry></rhythmdb>"));
         QVERIFY(write(sw::RhythmboxLibrary::playlistsPath(folder), automaticPlaylist(criterion)));
         const std::optional<sw::MusicLibrary> library = read(folder, 0);
         QVERIFY(library);
@@ -796,7 +838,7 @@ private slots:
         QTest::addColumn<qint64>("budget");
         QTest::addColumn<QList<int>>("counts");
         // The database's 300 songs and 2 podcast episodes are all tested: A and B cost
-        // three criteria each, C one.
+        // three criteria each, C one; U, unreadable, is not tested and costs nothing.
         constexpr qint64 entries = 302;
         QTest::newRow("all fit") << 7 * entries << QList<int>{300, 300, 30};
         QTest::newRow("exactly spent") << 6 * entries << QList<int>{300, 300, 0};
@@ -813,6 +855,9 @@ private slots:
         for (const char* name : {"A", "B"})
             playlists += QByteArray("<playlist name=\"") + name + "\" type=\"automatic\"><conjunction>" +
                          three + "</conjunction></playlist>\n";
+        playlists +=
+            "<playlist name=\"U\" type=\"automatic\"><conjunction><equals prop=\"mood\">calm</equals>" +
+            three + "</conjunction></playlist>\n";
         playlists += "<playlist name=\"C\" type=\"automatic\"><conjunction>"
                      "<like prop=\"artist-folded\">artist 3</like></conjunction></playlist>\n"
                      "</rhythmdb-playlists>\n";
@@ -823,6 +868,8 @@ private slots:
         request.folder = folder;
         request.now = QDateTime::fromSecsSinceEpoch(rhythmbox::kFirstSeen, Qt::UTC);
         request.criteriaBudget = budget;
+        QTest::ignoreMessage(QtWarningMsg, "Rhythmbox's automatic playlist \"U\" is listed as unreadable: "
+                                           "this program does not read the property \"mood\"");
         for (int count : std::as_const(counts))
             if (count == 0)
                 QTest::ignoreMessage(QtWarningMsg,

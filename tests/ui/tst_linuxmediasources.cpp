@@ -162,7 +162,7 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg,
                              "Rhythmbox's automatic playlist \"Moods\" is listed as unreadable: "
-                             "Rhythmbox knows no property \"mood\"");
+                             "this program does not read the property \"mood\"");
         CCDiTunesImportDialog sheet;
         sheet.resize(900, 500);
         sheet.show();
@@ -175,15 +175,15 @@ private slots:
         // Set apart in italics, saying why.
         QVERIFY(moods.data(Qt::FontRole).value<QFont>().italic());
         QCOMPARE(moods.data(Qt::ToolTipRole).toString(),
-                 QString("Cannot be read: Rhythmbox knows no property \"mood\"."));
+                 QString("Cannot be read: this program does not read the property \"mood\"."));
         const QModelIndex rock = outline->index(int(names.indexOf("Genre not equal to Rock")), 0);
         QVERIFY(!rock.data(Qt::FontRole).value<QFont>().italic());
         QVERIFY(rock.data(Qt::ToolTipRole).toString().isEmpty());
         // Chosen, it says why over its empty table; the outline stays to choose another.
         sheet.outlineView()->selectionModel()->select(moods, QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(
-            sheet.tableNote(),
-            QString::fromUtf8("\u201cMoods\u201d cannot be read: Rhythmbox knows no property \"mood\"."));
+        QCOMPARE(sheet.tableNote(),
+                 QString::fromUtf8(
+                     "\u201cMoods\u201d cannot be read: this program does not read the property \"mood\"."));
         QCOMPARE(sheet.songsTableView()->model()->rowCount(), 0);
         QVERIFY(sheet.emptyStateText().isEmpty());
         QVERIFY(sheet.outlineView()->isVisible());

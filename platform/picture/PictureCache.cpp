@@ -76,7 +76,8 @@ struct Store
 
 Store& store()
 {
-    static Store kept;
+    // Never destroyed: picture threads may still keep answers while the process exits.
+    static Store& kept = *new Store;
     return kept;
 }
 

@@ -118,11 +118,6 @@ bool onPictureThread()
     return t_pictureThread;
 }
 
-int threads()
-{
-    return pool().maxThreadCount();
-}
-
 bool wait(const std::function<bool()>& done, const QString& what)
 {
     if (done())

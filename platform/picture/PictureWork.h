@@ -26,8 +26,6 @@ extern const char* const kPictureArrived;
 void start(std::function<void()> work);
 // Whether this is a picture thread (work there calls the helpers itself).
 bool onPictureThread();
-// How many there are: as many as there are picture helpers.
-int threads();
 
 // Waits until `done` answers true, asking it again whenever work ends. On the
 // main thread the application's waiter waits (`what` says for what); false

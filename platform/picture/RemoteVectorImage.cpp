@@ -80,8 +80,11 @@ struct RemoteVectorImage::State
     const QByteArray bytes;
     std::shared_ptr<PictureBudget> budget; // of the document it was first asked for, if any
 
+    // Made once by the first work, outside the mutex the window's paint takes: it reads all the bytes.
+    std::once_flag keyMade;
+    QByteArray key;
+
     mutable std::mutex mutex;
-    QByteArray key; // made by the first work
     QString label;
     Step look = Step::Unasked;
     QSizeF size;
@@ -144,6 +147,7 @@ struct RemoteVectorImage::State
     // Claims a step for this thread; false when it is decided, or waits while another decides it.
     bool claim(Step State::*step)
     {
+        std::call_once(keyMade, [this] { key = PictureCache::key(kind, bytes); });
         std::unique_lock lock(mutex);
         while (this->*step == Step::Asking) {
             lock.unlock();
@@ -156,8 +160,6 @@ struct RemoteVectorImage::State
         if (this->*step == Step::Known || this->*step == Step::Refused)
             return false;
         this->*step = Step::Asking;
-        if (key.isEmpty())
-            key = PictureCache::key(kind, bytes);
         return true;
     }
 

@@ -126,6 +126,13 @@ struct RemoteVectorImage::State
         return budget;
     }
 
+    // Once its document's budget is spent, a picture asks the helper nothing more.
+    bool budgetSpent() const
+    {
+        const std::shared_ptr<PictureBudget> spending = budgetNow();
+        return spending && spending->spent();
+    }
+
     QString kindName() const
     {
         const PictureKinds::Kind* row = PictureKinds::find(kind);
@@ -194,8 +201,7 @@ struct RemoteVectorImage::State
             return;
         }
         const double seconds = PictureHelper::Budget::firstLook(bytes.size());
-        const std::shared_ptr<PictureBudget> budget = budgetNow();
-        if (budget && budget->spent()) {
+        if (budgetSpent()) {
             refuse(QStringLiteral("the %1 picture was not read: its document's pictures took all the work "
                                   "allowed them")
                        .arg(kindName()),
@@ -283,6 +289,10 @@ struct RemoteVectorImage::State
     std::optional<PictureProtocol::Reply> ask(const PictureProtocol::Request& request, QString* why,
                                               bool* overran = nullptr)
     {
+        if (budgetSpent()) {
+            *why = QStringLiteral("its document's pictures took all the work allowed them");
+            return std::nullopt;
+        }
         Answer answer = picture().ask(request, stoppedSince(PictureWork::stops()));
         charge(answer, request.seconds);
         if (overran)
@@ -380,11 +390,6 @@ struct RemoteVectorImage::State
         }
         QImage image = PictureCache::drawing(key, pixels).value_or(QImage());
         if (image.isNull()) {
-            const std::shared_ptr<PictureBudget> budget = budgetNow();
-            if (budget && budget->spent()) {
-                overrunAt(area);
-                return {};
-            }
             const double seconds = PictureHelper::Budget::drawing(bytes.size());
             QString why;
             bool overran = false;
@@ -633,10 +638,11 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
     }
     if (!mayWait()) {
         bool start = false;
+        const bool spent = state.budgetSpent();
         {
             const std::lock_guard lock(state.mutex);
             const qint64 area = qint64(pixels.width()) * pixels.height();
-            if (state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
+            if (!spent && state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
                 state.wanted = pixels;
                 start = !std::exchange(state.drawing, true);
             }

@@ -151,6 +151,15 @@ struct RemoteVectorImage::State
 
     void arrived() { ++arrivals; }
 
+    // A request of work started before the user's Stop is not sent: it ends as stopped.
+    template <typename Send> Answer unlessStopped(Send send)
+    {
+        const quint64 mark = PictureWork::startMark();
+        if (PictureWork::stops() != mark)
+            return {.outcome = Outcome::Stopped};
+        return send(stoppedSince(mark));
+    }
+
     // Claims a step for this thread; false when it is decided, or waits while another decides it.
     bool claim(Step State::*step)
     {
@@ -208,7 +217,8 @@ struct RemoteVectorImage::State
                    false);
             return;
         }
-        const Answer answer = picture().open(true, seconds, stoppedSince(PictureWork::stops()));
+        const Answer answer =
+            unlessStopped([&](const auto& stopped) { return picture().open(true, seconds, stopped); });
         charge(answer, seconds);
         switch (answer.outcome) {
         case Outcome::Answered:
@@ -293,7 +303,7 @@ struct RemoteVectorImage::State
             *why = QStringLiteral("its document's pictures took all the work allowed them");
             return std::nullopt;
         }
-        Answer answer = picture().ask(request, stoppedSince(PictureWork::stops()));
+        Answer answer = unlessStopped([&](const auto& stopped) { return picture().ask(request, stopped); });
         charge(answer, request.seconds);
         if (overran)
             *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
@@ -468,6 +478,8 @@ struct RemoteVectorImage::State
     // An output looked over asks for the step, and waits for it with the rest.
     void askForOutput(Step State::*step, void (State::*decide)(), const std::shared_ptr<State>& self)
     {
+        if (Image::asking() == Image::Asking::Stopped)
+            return;
         askFor(step, decide, self);
         Image::askedForOutput([self, step] {
             const std::lock_guard lock(self->mutex);
@@ -636,6 +648,8 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
         state.drawForOutput(pixels, m_state);
         return {};
     }
+    if (Image::asking() == Image::Asking::Stopped)
+        return state.standIn(pixels);
     if (!mayWait()) {
         bool start = false;
         const bool spent = state.budgetSpent();

@@ -34,7 +34,10 @@
 #include <QPdfWriter>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,7 +68,7 @@ QByteArray pdfOf(const std::function<void(QPainter&)>& draw)
         painter.scale(300.0 / 72, 300.0 / 72);
         draw(painter);
     };
-    sw::Image::prepareOutput(writer, inPoints);
+    const auto prepared = sw::Image::prepareOutput(writer, inPoints);
     QPainter painter(&writer);
     inPoints(painter);
     painter.end();
@@ -154,6 +157,74 @@ sw::PictureProtocol::Reply standIn(const sw::PictureProtocol::Request& request)
     }
     return reply;
 }
+
+// A helper in this process answers with `serve` (none: the helpers again). A slot keeps the
+// server it made first for the rest of the process, so each asks whatever is set now.
+void serveInProcess(sw::PictureHelper::Serve serve)
+{
+    static std::mutex mutex;
+    static sw::PictureHelper::Serve current;
+    {
+        const std::lock_guard lock(mutex);
+        current = std::move(serve);
+    }
+    sw::PictureHelper::setInProcess(!current ? std::function<sw::PictureHelper::Serve()>() : [] {
+        return [](const sw::PictureProtocol::Request& request) {
+            sw::PictureHelper::Serve now;
+            {
+                const std::lock_guard lock(mutex);
+                now = current;
+            }
+            return now(request);
+        };
+    });
+}
+
+// A helper in this process whose first looks are held until released; it counts what it is asked.
+class HeldHelper
+{
+public:
+    HeldHelper()
+    {
+        serveInProcess([this](const sw::PictureProtocol::Request& request) {
+            if (request.op == sw::PictureProtocol::Op::Open) {
+                ++m_opened;
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_released; });
+            } else if (request.op != sw::PictureProtocol::Op::Close) {
+                ++m_otherwise;
+            }
+            return standIn(request);
+        });
+    }
+    ~HeldHelper()
+    {
+        release();
+        for (int i = 0; i < 2000 && sw::PictureWork::pending() > 0; ++i)
+            QTest::qWait(10);
+        serveInProcess(nullptr);
+    }
+    HeldHelper(const HeldHelper&) = delete;
+    HeldHelper& operator=(const HeldHelper&) = delete;
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+    int opened() const { return m_opened; }
+    // Requests but first looks and closings.
+    int otherwise() const { return m_otherwise; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    std::atomic<int> m_opened{0}, m_otherwise{0};
+};
 
 QString entryPath(const QString& folder, const QByteArray& bytes)
 {
@@ -264,11 +335,11 @@ private slots:
         QFETCH(Harm, harm);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, vectorsInTheEnd);
-        const auto inProcess = qScopeGuard([] { sw::PictureHelper::setInProcess(nullptr); });
+        const auto inProcess = qScopeGuard([] { serveInProcess(nullptr); });
         const QByteArray key = sw::PictureCache::key(sw::PictureKinds::sniff(bytes), bytes);
         switch (harm) {
         case Harm::StandInHelper:
-            sw::PictureHelper::setInProcess([] { return &standIn; });
+            serveInProcess(&standIn);
             break;
         case Harm::PlantedEntry:
             sw::PictureCache::keepVectors(key, {.recording = hostileRecording()});
@@ -472,6 +543,40 @@ private slots:
         QString why;
         QVERIFY(!sw::Image::fromData(bytes, &why));
         QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
+    }
+
+    // Stop while an output's pictures are made ends them all, those still waiting for a thread too,
+    // and the output is then drawn at once from what is at hand: no second wait, no further request.
+    void stopWhileAnOutputIsMade()
+    {
+        HeldHelper helper;
+        int waits = 0;
+        // As the window's sheet does when Stop is pressed.
+        sw::PictureWork::setWaiter([&](const std::function<bool()>& done, const QString&) {
+            ++waits;
+            while (helper.opened() == 0 && !done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (done())
+                return true;
+            sw::PictureWork::stopAll();
+            helper.release();
+            return false;
+        });
+        const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
+        std::vector<std::shared_ptr<sw::Image>> images;
+        for (int i = 0; i < 3 * sw::PictureHelper::count() + 2; ++i)
+            images.push_back(sw::Image::fromDataSoon(plainSvg(0x400000 + i)));
+        const QByteArray pdf = pdfOf([&images](QPainter& painter) {
+            for (const auto& image : images)
+                image->draw(painter, QRectF(0, 0, 30, 20));
+        });
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(waits, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
+        QCOMPARE(helper.otherwise(), 0);
+        QVERIFY(helper.opened() > 0);
+        // At most the one each thread had begun before the Stop.
+        QVERIFY2(helper.opened() <= sw::PictureHelper::count(), qPrintable(QString::number(helper.opened())));
     }
 
     // Decided and exported once, the pictures go into the next export from what was kept.

@@ -54,8 +54,8 @@ QByteArray blurredSvg(int colour)
 }
 
 // A page of 30 x 20 points as PDF at 300 dpi, drawn by the function as an export draws: its
-// pictures from outside made first.
-QByteArray pdfOf(const std::function<void(QPainter&)>& draw)
+// pictures from outside made first; the requests its own drawing made after that in *drawingAsked.
+QByteArray pdfOf(const std::function<void(QPainter&)>& draw, int* drawingAsked = nullptr)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -69,9 +69,12 @@ QByteArray pdfOf(const std::function<void(QPainter&)>& draw)
         draw(painter);
     };
     const auto prepared = sw::Image::prepareOutput(writer, inPoints);
+    const int asked = sw::PictureHelper::requests();
     QPainter painter(&writer);
     inPoints(painter);
     painter.end();
+    if (drawingAsked)
+        *drawingAsked = sw::PictureHelper::requests() - asked;
     return pdf;
 }
 
@@ -583,21 +586,27 @@ private slots:
     void exportWithTheAnswersKept()
     {
         const std::vector<QByteArray> bytes = {plainSvg(0x2060a0), blurredSvg(0xa02060)};
-        const auto exported = [](const std::vector<std::shared_ptr<sw::Image>>& images) {
-            return pdfOf([&images](QPainter& painter) {
-                double x = 0;
-                for (const auto& image : images) {
-                    image->draw(painter, QRectF(x, 0, 15, 10));
-                    x += 15;
-                }
-            });
+        const auto exported = [](const std::vector<std::shared_ptr<sw::Image>>& images,
+                                 int* drawingAsked = nullptr) {
+            return pdfOf(
+                [&images](QPainter& painter) {
+                    double x = 0;
+                    for (const auto& image : images) {
+                        image->draw(painter, QRectF(x, 0, 15, 10));
+                        x += 15;
+                    }
+                },
+                drawingAsked);
         };
         QByteArray first;
         {
             std::vector<std::shared_ptr<sw::Image>> images;
             for (const QByteArray& picture : bytes)
                 images.push_back(sw::Image::fromDataSoon(picture));
-            first = exported(images);
+            // Made beforehand, all of it: the export's own drawing asks for nothing.
+            int drawingAsked = -1;
+            first = exported(images, &drawingAsked);
+            QCOMPARE(drawingAsked, 0);
         }
         QVERIFY(first.startsWith("%PDF"));
         sw::PictureCache::clearMemory();

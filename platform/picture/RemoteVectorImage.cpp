@@ -10,6 +10,7 @@
 #include "platform/picture/RemotePicture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
@@ -62,6 +63,19 @@ QImage frame(const QSize& pixels, bool crossed)
 QString named(const QString& label)
 {
     return label.isEmpty() ? QStringLiteral("(no name)") : label;
+}
+
+// What a wait tells the user: the file's name, not its folders nor the reference a document
+// keeps (a file's kind and path, a web picture's kind and addresses, an embedded one's digest).
+QString waitingFor(const QString& what, const QString& label)
+{
+    QString file = label;
+    if (label.startsWith(QLatin1String("PREFIX_URL")))
+        file = label.section(u' ', 1, 1);
+    else if (label.startsWith(QLatin1String("PREFIX_")) && !label.contains(u'/'))
+        file.clear();
+    file = QFileInfo(file).fileName();
+    return file.isEmpty() ? what : what + u' ' + file;
 }
 
 // Work's stops since the mark: the user's Stop reaches the helpers this way.
@@ -594,7 +608,7 @@ template <typename State> bool lookDecided(const std::shared_ptr<State>& state, 
         const std::lock_guard lock(state->mutex);
         label = state->label;
     }
-    return PictureWork::wait(decided, QStringLiteral("Reading the picture %1").arg(label)) || decided();
+    return PictureWork::wait(decided, waitingFor(QStringLiteral("Reading the picture"), label)) || decided();
 }
 
 } // namespace
@@ -705,7 +719,7 @@ template <typename State> const Recording* recordingOf(const std::shared_ptr<Sta
                 const std::lock_guard lock(state->mutex);
                 label = state->label;
             }
-            PictureWork::wait(decided, QStringLiteral("Drawing the picture %1").arg(label));
+            PictureWork::wait(decided, waitingFor(QStringLiteral("Drawing the picture"), label));
         }
     }
     const std::lock_guard lock(state->mutex);

@@ -582,6 +582,39 @@ private slots:
         QVERIFY2(helper.opened() <= sw::PictureHelper::count(), qPrintable(QString::number(helper.opened())));
     }
 
+    // A wait names the picture's file as the user knows it, not the reference its document keeps.
+    void waitNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a file dropped") << "PREFIX_FILE/home/someone/Pictures/cover.svg"
+                                        << "Reading the picture cover.svg";
+        QTest::newRow("a web picture")
+            << "PREFIX_URL_LOADED https://example.org/art/cover.svg https://example.org/page"
+            << "Reading the picture cover.svg";
+        QTest::newRow("an embedded picture") << "PREFIX_EMBEDDED_0a1b2c3d.svg"
+                                             << "Reading the picture";
+    }
+    void waitNamesTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        HeldHelper helper;
+        QString what;
+        sw::PictureWork::setWaiter([&](const std::function<bool()>& done, const QString& text) {
+            what = text;
+            helper.release();
+            while (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        });
+        const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
+        const auto image = sw::Image::fromDataSoon(plainSvg(0x500000));
+        QVERIFY(image && image->setName(name));
+        QVERIFY(!image->size().isEmpty());
+        QCOMPARE(what, said);
+    }
+
     // Decided and exported once, the pictures go into the next export from what was kept.
     void exportWithTheAnswersKept()
     {

@@ -207,7 +207,7 @@ QImage CCDDocument::BitmapImageRepForComponents(const ExportRequest& request, QS
         element->DrawComponents(content->front, &drawer, false, nullptr);
     };
     // Its pictures from outside made first, together.
-    sw::Image::prepareOutput(image, draw);
+    const auto prepared = sw::Image::prepareOutput(image, draw);
     QPainter painter(&image);
     draw(painter);
     if (request.printCutMarks && content->whole)

@@ -9,6 +9,7 @@
 #include "foundation/CDDArchive.h"
 #include "foundation/EmbeddedImageCache.h"
 #include "foundation/PictureLoader.h"
+#include "foundation/PictureReference.h"
 #include "foundation/SharedPictureFiles.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
@@ -204,7 +205,8 @@ void CCDDocument::decidePackagePictures(const QString& path)
         const sw::PictureKinds::Kind* row = sw::PictureKinds::byExtension(item.suffix());
         if (!row || row->reader != sw::PictureKinds::Reader::Helper)
             continue;
-        const QString file = item.filePath();
+        // Named as the components name their pictures, or each would be decided twice.
+        const QString file = sw::PictureReference::packageItemPath(path, item.fileName());
         if (std::shared_ptr<sw::Image> image = sw::SharedPictureFiles::image(
                 file, [&file] { return sw::PictureLoader::imageFromItem(file); }))
             m_openedPictures.push_back(std::move(image));

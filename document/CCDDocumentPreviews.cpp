@@ -138,7 +138,7 @@ void drawElement(CFTCDDocument* element, QPainter& painter, double viewScale)
         element->DrawComponents(element->GetComponents(0, false), &drawer, false, nullptr);
     };
     const QTransform transform = painter.worldTransform();
-    sw::Image::prepareOutput(*painter.device(), [&](QPainter& looking) {
+    const auto prepared = sw::Image::prepareOutput(*painter.device(), [&](QPainter& looking) {
         looking.setWorldTransform(transform);
         draw(looking);
     });

@@ -262,7 +262,7 @@ QByteArray CCRenderingView::PDFData()
         if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
             return {};
         // Its pictures from outside made first, together.
-        sw::Image::prepareOutput(writer, [&](QPainter& painter) {
+        const auto prepared = sw::Image::prepareOutput(writer, [&](QPainter& painter) {
             for (int page = 1; page <= pages; ++page) {
                 rectForPage(page);
                 renderPage(&painter);
@@ -298,7 +298,7 @@ QImage CCRenderingView::image(double pixelsPerPoint)
         painter.scale(pixelsPerPoint, pixelsPerPoint);
         renderPage(&painter);
     };
-    sw::Image::prepareOutput(result, draw);
+    const auto prepared = sw::Image::prepareOutput(result, draw);
     QPainter painter(&result);
     draw(painter);
     return result;

@@ -43,7 +43,7 @@ QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
         view.drawRect(&painter);
     };
     // Its pictures from outside made first, together.
-    sw::Image::prepareOutput(image, draw);
+    const auto prepared = sw::Image::prepareOutput(image, draw);
     QPainter painter(&image);
     draw(painter);
     painter.end();

@@ -68,7 +68,7 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
         drawElement(clean, painter, request.dpi);
     };
     // Its pictures from outside made first, together.
-    sw::Image::prepareOutput(bitmap, draw);
+    const auto prepared = sw::Image::prepareOutput(bitmap, draw);
     {
         QPainter painter(&bitmap);
         draw(painter);

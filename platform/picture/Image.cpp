@@ -569,11 +569,18 @@ bool Image::ScreenDrawing::active()
     return t_asking == Asking::Screen;
 }
 
-void Image::prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw)
+Image::PreparedOutput::~PreparedOutput()
+{
+    if (m_outer)
+        t_asking = *m_outer;
+}
+
+Image::PreparedOutput Image::prepareOutput(const QPaintDevice& like,
+                                           const std::function<void(QPainter&)>& draw)
 {
     // On screen nothing waits; and an output without a picture from outside has nothing to make first.
     if (asking() != Asking::Waiting || !RemoteVectorImage::anyLiving())
-        return;
+        return {};
     const QPaintEngine* engine = like.paintEngine();
     const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
     for (const Asking round : {Asking::Decisions, Asking::Drawings}) {
@@ -591,14 +598,17 @@ void Image::prepareOutput(const QPaintDevice& like, const std::function<void(QPa
         t_asking = outer;
         // Nothing asked for: every answer it needs is at hand, and nothing goes as pixels.
         if (asked.empty())
-            return;
+            return {};
         std::erase_if(asked, [](const auto& done) { return !done; });
-        PictureWork::wait(
+        const bool made = PictureWork::wait(
             [&asked] {
                 return std::all_of(asked.begin(), asked.end(), [](const auto& done) { return done(); });
             },
             QStringLiteral("Drawing the pictures"));
+        if (!made)
+            return PreparedOutput(std::exchange(t_asking, Asking::Stopped));
     }
+    return {};
 }
 
 void Image::askedForOutput(std::function<bool()> done)

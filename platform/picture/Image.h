@@ -67,6 +67,7 @@ public:
         Screen,    // a screen's drawing: a stand-in, the answer asked for beside the window
         Decisions, // an output looked over first: the decisions it needs asked for
         Drawings,  // looked over again: the drawings it takes as pixels asked for, to be kept
+        Stopped,   // an output whose making the user stopped: what is at hand, else a stand-in, nothing asked
     };
     static Asking asking();
 
@@ -92,8 +93,24 @@ public:
     // `draw` runs on a device that paints nothing but reads as `like` does,
     // once asking for the decisions it needs and once for the drawings it
     // takes as pixels, each round waited for; the output's own drawing then
-    // finds them at hand.
-    static void prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw);
+    // finds them at hand. Where the user stopped that, the output's own drawing,
+    // while the answer lives, waits for nothing and asks nothing: what was not
+    // made is drawn as its stand-in, with no new wait for each picture.
+    class [[nodiscard]] PreparedOutput
+    {
+    public:
+        ~PreparedOutput();
+        PreparedOutput(const PreparedOutput&) = delete;
+        PreparedOutput& operator=(const PreparedOutput&) = delete;
+        bool stopped() const { return m_outer.has_value(); }
+
+    private:
+        friend class Image;
+        PreparedOutput() = default;
+        explicit PreparedOutput(Asking outer) : m_outer(outer) {}
+        std::optional<Asking> m_outer; // what this thread asked before the stopped output
+    };
+    static PreparedOutput prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw);
     // Work asked for while an output is looked over: `done` says when it has ended.
     static void askedForOutput(std::function<bool()> done);
 

@@ -4,12 +4,13 @@
 // to them: each brings its share to a budget of the document's own, beside
 // what every document is given. Every request of its pictures counts (what the
 // helper spent, or all it was allowed where it went beyond or failed); once
-// the budget is spent, the document's pictures are drawn no further in this
-// process (their last good drawing stands), and each is remembered so
-// (PictureCache), and pictures not yet read are not read: a document of many
-// small pictures that each take long gets no more than its budget of work, at
-// its next opening none. A picture takes the budget of the document it is
-// first asked for (Scope). Thread-safe.
+// the budget is spent, the document's pictures ask the helpers nothing more in
+// this process (their last good drawing stands; pictures not yet read are not
+// read): a document of many small pictures that each take long gets no more
+// than its budget of work. What is remembered (PictureCache) is only what a
+// picture itself did, going beyond its own bound, since the same picture may
+// be drawn in another document. A picture takes the budget of the document it
+// is first asked for (Scope). Thread-safe.
 
 #include <QtGlobal>
 

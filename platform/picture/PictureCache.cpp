@@ -71,12 +71,14 @@ struct Store
         return caches.isEmpty() ? QString() : caches + QStringLiteral("/pictures");
     }();
     bool folderChecked = false;
-    qint64 written = -1; // bytes in the folder, counted at the first write
+    qint64 written = -1;   // bytes in the folder, counted at the first write
+    quint64 forgotten = 0; // grows as memory is cleared: a part read meanwhile is not kept
 };
 
 Store& store()
 {
-    static Store kept;
+    // Never destroyed: picture threads may still keep answers while the process exits.
+    static Store& kept = *new Store;
     return kept;
 }
 
@@ -221,16 +223,16 @@ std::optional<Part> partOf(const QByteArray& contents)
 
 // A part as the folder keeps it; none when there is none. One that does not
 // pass its check, or does not read, is damaged and goes.
-std::optional<Part> readPart(Store& kept, const QString& name)
+std::optional<Part> readPart(const QString& folder, const QString& name)
 {
-    const std::optional<QByteArray> bytes = RegularFile::readInFolder(kept.folder, name, kMaxPartBytes);
+    const std::optional<QByteArray> bytes = RegularFile::readInFolder(folder, name, kMaxPartBytes);
     if (!bytes)
         return std::nullopt;
     const QByteArrayView contents = QByteArrayView(*bytes).chopped(std::min(kCheckBytes, bytes->size()));
     std::optional<Part> part;
     if (bytes->size() > kCheckBytes && bytes->endsWith(checkBytes(check(name, contents))))
         part = partOf(contents.toByteArray());
-    const QString path = kept.folder + u'/' + name;
+    const QString path = folder + u'/' + name;
     if (!part) {
         SW_LOG() << "The picture cache's entry" << path << "is damaged: the picture is decided again";
         QFile::remove(path);
@@ -314,27 +316,39 @@ bool writePart(const QString& folder, const QString& name, const QByteArray& con
     return true;
 }
 
-// The part from memory, else from the folder (then kept in memory too); null when there is none.
-const Part* partNamed(Store& kept, const QString& name)
+template <typename T> std::optional<T> as(const Part* part)
 {
-    if (const Part* found = kept.parts.object(name))
-        return found;
-    if (!usable(kept))
-        return nullptr;
-    std::optional<Part> read = readPart(kept, name);
-    if (!read)
-        return nullptr;
-    const qsizetype cost = kilobytesOf(*read);
-    kept.parts.insert(name, new Part(std::move(*read)), cost);
-    return kept.parts.object(name);
+    return part && std::holds_alternative<T>(*part) ? std::optional<T>(std::get<T>(*part)) : std::nullopt;
 }
 
+// The part from memory, else from the folder (then kept in memory too). The
+// folder is read beside the store's lock, which every other picture thread
+// takes for its answers.
 template <typename T> std::optional<T> find(const QString& name)
 {
     Store& kept = store();
+    QString folder;
+    quint64 forgotten = 0;
+    {
+        const std::lock_guard lock(kept.mutex);
+        if (const Part* found = kept.parts.object(name))
+            return as<T>(found);
+        if (!usable(kept))
+            return std::nullopt;
+        folder = kept.folder;
+        forgotten = kept.forgotten;
+    }
+    std::optional<Part> read = readPart(folder, name);
+    if (!read)
+        return std::nullopt;
+    std::optional<T> found = as<T>(&*read);
     const std::lock_guard lock(kept.mutex);
-    const Part* part = partNamed(kept, name);
-    return part && std::holds_alternative<T>(*part) ? std::optional<T>(std::get<T>(*part)) : std::nullopt;
+    // What was kept meanwhile is newer than what was read.
+    if (kept.folder == folder && kept.forgotten == forgotten && !kept.parts.contains(name)) {
+        const qsizetype cost = kilobytesOf(*read);
+        kept.parts.insert(name, new Part(std::move(*read)), cost);
+    }
+    return found;
 }
 
 void keep(const QString& name, Part part)
@@ -407,6 +421,7 @@ void clear()
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
     kept.parts.clear();
+    ++kept.forgotten;
     if (usable(kept))
         trim(kept, 0);
     kept.written = -1;
@@ -417,6 +432,7 @@ void useFolder(const QString& folder)
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
     kept.parts.clear();
+    ++kept.forgotten;
     kept.folder = folder;
     kept.folderChecked = false;
     kept.written = -1;
@@ -427,6 +443,7 @@ void clearMemory()
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
     kept.parts.clear();
+    ++kept.forgotten;
 }
 
 } // namespace sw::PictureCache

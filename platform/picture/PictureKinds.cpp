@@ -79,7 +79,8 @@ Prepared scanned(const QByteArray& bytes)
 std::vector<Kind>& rows()
 {
     using enum Reader;
-    static std::vector<Kind> table = {
+    // Never destroyed: picture threads may still look kinds up while the process exits.
+    static std::vector<Kind>& table = *new std::vector<Kind>{
         {.kind = ImageKind::Png,
          .name = "PNG",
          .extensions = {"png"},

@@ -21,6 +21,7 @@ const char* const kPictureArrived = "PictureHasArrived";
 namespace {
 
 thread_local bool t_pictureThread = false;
+thread_local quint64 t_startedAt = 0; // the stops when the work running here was started
 
 struct Work
 {
@@ -97,13 +98,16 @@ void start(std::function<void()> job)
 {
     Work& state = work();
     quint64 number = 0;
+    // Now, not when a thread takes it: a Stop ends what waits for a thread as well.
+    const quint64 mark = state.stops;
     {
         const std::lock_guard lock(state.mutex);
         number = state.nextNumber++;
         state.pending.emplace(number, QDateTime::currentMSecsSinceEpoch());
     }
-    pool().start([job = std::move(job), number] {
+    pool().start([job = std::move(job), number, mark] {
         t_pictureThread = true;
+        t_startedAt = mark;
         job();
         {
             const std::lock_guard lock(work().mutex);
@@ -116,11 +120,6 @@ void start(std::function<void()> job)
 bool onPictureThread()
 {
     return t_pictureThread;
-}
-
-int threads()
-{
-    return pool().maxThreadCount();
 }
 
 bool wait(const std::function<bool()>& done, const QString& what)
@@ -173,6 +172,11 @@ void stopAll()
 quint64 stops()
 {
     return work().stops;
+}
+
+quint64 startMark()
+{
+    return t_pictureThread ? t_startedAt : stops();
 }
 
 } // namespace sw::PictureWork

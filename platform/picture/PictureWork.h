@@ -26,8 +26,6 @@ extern const char* const kPictureArrived;
 void start(std::function<void()> work);
 // Whether this is a picture thread (work there calls the helpers itself).
 bool onPictureThread();
-// How many there are: as many as there are picture helpers.
-int threads();
 
 // Waits until `done` answers true, asking it again whenever work ends. On the
 // main thread the application's waiter waits (`what` says for what); false
@@ -44,10 +42,13 @@ void ended();
 // (milliseconds since the epoch; 0 when there is none).
 int pending();
 qint64 oldestStart();
-// Stops the work under way and what waits (the user's Stop): each ends as
-// stopped. Work started later goes on as usual.
+// Stops the work under way or waiting for a thread, and what waits (the
+// user's Stop): each ends as stopped. Work started later goes on as usual.
 void stopAll();
-// A mark of the stops so far: work compares the mark it began with.
+// A mark of the stops so far: work compares the mark it was started with.
 quint64 stops();
+// On a picture thread, the mark when the work running there was started
+// (queued); elsewhere the mark now.
+quint64 startMark();
 
 } // namespace sw::PictureWork

@@ -10,6 +10,7 @@
 #include "platform/picture/RemotePicture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
@@ -64,6 +65,19 @@ QString named(const QString& label)
     return label.isEmpty() ? QStringLiteral("(no name)") : label;
 }
 
+// What a wait tells the user: the file's name, not its folders nor the reference a document
+// keeps (a file's kind and path, a web picture's kind and addresses, an embedded one's digest).
+QString waitingFor(const QString& what, const QString& label)
+{
+    QString file = label;
+    if (label.startsWith(QLatin1String("PREFIX_URL")))
+        file = label.section(u' ', 1, 1);
+    else if (label.startsWith(QLatin1String("PREFIX_")) && !label.contains(u'/'))
+        file.clear();
+    file = QFileInfo(file).fileName();
+    return file.isEmpty() ? what : what + u' ' + file;
+}
+
 // Work's stops since the mark: the user's Stop reaches the helpers this way.
 std::function<bool()> stoppedSince(quint64 mark)
 {
@@ -80,8 +94,11 @@ struct RemoteVectorImage::State
     const QByteArray bytes;
     std::shared_ptr<PictureBudget> budget; // of the document it was first asked for, if any
 
+    // Made once by the first work, outside the mutex the window's paint takes: it reads all the bytes.
+    std::once_flag keyMade;
+    QByteArray key;
+
     mutable std::mutex mutex;
-    QByteArray key; // made by the first work
     QString label;
     Step look = Step::Unasked;
     QSizeF size;
@@ -123,6 +140,13 @@ struct RemoteVectorImage::State
         return budget;
     }
 
+    // Once its document's budget is spent, a picture asks the helper nothing more.
+    bool budgetSpent() const
+    {
+        const std::shared_ptr<PictureBudget> spending = budgetNow();
+        return spending && spending->spent();
+    }
+
     QString kindName() const
     {
         const PictureKinds::Kind* row = PictureKinds::find(kind);
@@ -141,9 +165,19 @@ struct RemoteVectorImage::State
 
     void arrived() { ++arrivals; }
 
+    // A request of work started before the user's Stop is not sent: it ends as stopped.
+    template <typename Send> Answer unlessStopped(Send send)
+    {
+        const quint64 mark = PictureWork::startMark();
+        if (PictureWork::stops() != mark)
+            return {.outcome = Outcome::Stopped};
+        return send(stoppedSince(mark));
+    }
+
     // Claims a step for this thread; false when it is decided, or waits while another decides it.
     bool claim(Step State::*step)
     {
+        std::call_once(keyMade, [this] { key = PictureCache::key(kind, bytes); });
         std::unique_lock lock(mutex);
         while (this->*step == Step::Asking) {
             lock.unlock();
@@ -156,8 +190,6 @@ struct RemoteVectorImage::State
         if (this->*step == Step::Known || this->*step == Step::Refused)
             return false;
         this->*step = Step::Asking;
-        if (key.isEmpty())
-            key = PictureCache::key(kind, bytes);
         return true;
     }
 
@@ -192,15 +224,15 @@ struct RemoteVectorImage::State
             return;
         }
         const double seconds = PictureHelper::Budget::firstLook(bytes.size());
-        const std::shared_ptr<PictureBudget> budget = budgetNow();
-        if (budget && budget->spent()) {
+        if (budgetSpent()) {
             refuse(QStringLiteral("the %1 picture was not read: its document's pictures took all the work "
                                   "allowed them")
                        .arg(kindName()),
                    false);
             return;
         }
-        const Answer answer = picture().open(true, seconds, stoppedSince(PictureWork::stops()));
+        const Answer answer =
+            unlessStopped([&](const auto& stopped) { return picture().open(true, seconds, stopped); });
         charge(answer, seconds);
         switch (answer.outcome) {
         case Outcome::Answered:
@@ -281,7 +313,11 @@ struct RemoteVectorImage::State
     std::optional<PictureProtocol::Reply> ask(const PictureProtocol::Request& request, QString* why,
                                               bool* overran = nullptr)
     {
-        Answer answer = picture().ask(request, stoppedSince(PictureWork::stops()));
+        if (budgetSpent()) {
+            *why = QStringLiteral("its document's pictures took all the work allowed them");
+            return std::nullopt;
+        }
+        Answer answer = unlessStopped([&](const auto& stopped) { return picture().ask(request, stopped); });
         charge(answer, request.seconds);
         if (overran)
             *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
@@ -378,11 +414,6 @@ struct RemoteVectorImage::State
         }
         QImage image = PictureCache::drawing(key, pixels).value_or(QImage());
         if (image.isNull()) {
-            const std::shared_ptr<PictureBudget> budget = budgetNow();
-            if (budget && budget->spent()) {
-                overrunAt(area);
-                return {};
-            }
             const double seconds = PictureHelper::Budget::drawing(bytes.size());
             QString why;
             bool overran = false;
@@ -461,6 +492,8 @@ struct RemoteVectorImage::State
     // An output looked over asks for the step, and waits for it with the rest.
     void askForOutput(Step State::*step, void (State::*decide)(), const std::shared_ptr<State>& self)
     {
+        if (Image::asking() == Image::Asking::Stopped)
+            return;
         askFor(step, decide, self);
         Image::askedForOutput([self, step] {
             const std::lock_guard lock(self->mutex);
@@ -575,7 +608,7 @@ template <typename State> bool lookDecided(const std::shared_ptr<State>& state, 
         const std::lock_guard lock(state->mutex);
         label = state->label;
     }
-    return PictureWork::wait(decided, QStringLiteral("Reading the picture %1").arg(label)) || decided();
+    return PictureWork::wait(decided, waitingFor(QStringLiteral("Reading the picture"), label)) || decided();
 }
 
 } // namespace
@@ -629,12 +662,15 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
         state.drawForOutput(pixels, m_state);
         return {};
     }
+    if (Image::asking() == Image::Asking::Stopped)
+        return state.standIn(pixels);
     if (!mayWait()) {
         bool start = false;
+        const bool spent = state.budgetSpent();
         {
             const std::lock_guard lock(state.mutex);
             const qint64 area = qint64(pixels.width()) * pixels.height();
-            if (state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
+            if (!spent && state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
                 state.wanted = pixels;
                 start = !std::exchange(state.drawing, true);
             }
@@ -683,7 +719,7 @@ template <typename State> const Recording* recordingOf(const std::shared_ptr<Sta
                 const std::lock_guard lock(state->mutex);
                 label = state->label;
             }
-            PictureWork::wait(decided, QStringLiteral("Drawing the picture %1").arg(label));
+            PictureWork::wait(decided, waitingFor(QStringLiteral("Drawing the picture"), label));
         }
     }
     const std::lock_guard lock(state->mutex);

@@ -100,7 +100,7 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 
     // The page's pictures from outside made first, together.
-    sw::Image::prepareOutput(printer, [&](QPainter& painter) {
+    const auto prepared = sw::Image::prepareOutput(printer, [&](QPainter& painter) {
         painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
         QString ignored;
         request.drawPage(painter, &ignored);

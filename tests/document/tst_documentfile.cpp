@@ -11,6 +11,8 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/CDDArchive.h"
 #include "foundation/EmbeddedImageCache.h"
+#include "foundation/PictureReference.h"
+#include "foundation/SharedPictureFiles.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTACircleText.h"
@@ -259,6 +261,34 @@ private slots:
         QCOMPARE(files.at(1), files.at(0));
         QCOMPARE(QFileInfo(files.at(0)).absolutePath(), QFileInfo(path).absoluteFilePath());
         QCOMPARE(fileBytes(files.at(0)), fileBytes(folder.filePath(QStringLiteral("pictures/shared.png"))));
+    }
+
+    // Opening a package decides its pictures from outside under the names its components read
+    // them by, also for a path given with a trailing slash: each is decided once.
+    void packagePicturesDecidedOnce()
+    {
+        QTemporaryDir folder;
+        const QString svg = folder.filePath(QStringLiteral("drawing.svg"));
+        QVERIFY(writeRaw(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                              "<rect width=\"30\" height=\"20\" fill=\"#208040\"/></svg>"));
+        auto document = std::make_unique<CCDDocument>();
+        document->ftDocument()->AddObject(pictureOf(svg), 0, false);
+        const QString path = folder.filePath(QStringLiteral("a.slvdoc"));
+        QVERIFY2(document->writeToPath(path), qPrintable(document->lastError()));
+        document.reset();
+        const QString given = path + u'/';
+        CCDDocument reopened;
+        QVERIFY2(reopened.readFromPath(given), qPrintable(reopened.lastError()));
+        const QStringList stored = QDir(path).entryList({QStringLiteral("*.svg")}, QDir::Files);
+        QCOMPARE(stored.size(), 1);
+        bool readAgain = false;
+        const auto shared = sw::SharedPictureFiles::image(
+            sw::PictureReference::packageItemPath(given, stored.first()), [&readAgain] {
+                readAgain = true;
+                return std::shared_ptr<sw::Image>();
+            });
+        QVERIFY(shared);
+        QVERIFY(!readAgain);
     }
 
     void packageWithoutPreviews()

@@ -19,6 +19,7 @@
 #include "platform/picture/PictureKinds.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/Recording.h"
+#include "platform/picture/RemoteVectorImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,10 @@
 #include <QPdfWriter>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -50,8 +54,8 @@ QByteArray blurredSvg(int colour)
 }
 
 // A page of 30 x 20 points as PDF at 300 dpi, drawn by the function as an export draws: its
-// pictures from outside made first.
-QByteArray pdfOf(const std::function<void(QPainter&)>& draw)
+// pictures from outside made first; the requests its own drawing made after that in *drawingAsked.
+QByteArray pdfOf(const std::function<void(QPainter&)>& draw, int* drawingAsked = nullptr)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -64,10 +68,13 @@ QByteArray pdfOf(const std::function<void(QPainter&)>& draw)
         painter.scale(300.0 / 72, 300.0 / 72);
         draw(painter);
     };
-    sw::Image::prepareOutput(writer, inPoints);
+    const auto prepared = sw::Image::prepareOutput(writer, inPoints);
+    const int asked = sw::PictureHelper::requests();
     QPainter painter(&writer);
     inPoints(painter);
     painter.end();
+    if (drawingAsked)
+        *drawingAsked = sw::PictureHelper::requests() - asked;
     return pdf;
 }
 
@@ -153,6 +160,74 @@ sw::PictureProtocol::Reply standIn(const sw::PictureProtocol::Request& request)
     }
     return reply;
 }
+
+// A helper in this process answers with `serve` (none: the helpers again). A slot keeps the
+// server it made first for the rest of the process, so each asks whatever is set now.
+void serveInProcess(sw::PictureHelper::Serve serve)
+{
+    static std::mutex mutex;
+    static sw::PictureHelper::Serve current;
+    {
+        const std::lock_guard lock(mutex);
+        current = std::move(serve);
+    }
+    sw::PictureHelper::setInProcess(!current ? std::function<sw::PictureHelper::Serve()>() : [] {
+        return [](const sw::PictureProtocol::Request& request) {
+            sw::PictureHelper::Serve now;
+            {
+                const std::lock_guard lock(mutex);
+                now = current;
+            }
+            return now(request);
+        };
+    });
+}
+
+// A helper in this process whose first looks are held until released; it counts what it is asked.
+class HeldHelper
+{
+public:
+    HeldHelper()
+    {
+        serveInProcess([this](const sw::PictureProtocol::Request& request) {
+            if (request.op == sw::PictureProtocol::Op::Open) {
+                ++m_opened;
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_released; });
+            } else if (request.op != sw::PictureProtocol::Op::Close) {
+                ++m_otherwise;
+            }
+            return standIn(request);
+        });
+    }
+    ~HeldHelper()
+    {
+        release();
+        for (int i = 0; i < 2000 && sw::PictureWork::pending() > 0; ++i)
+            QTest::qWait(10);
+        serveInProcess(nullptr);
+    }
+    HeldHelper(const HeldHelper&) = delete;
+    HeldHelper& operator=(const HeldHelper&) = delete;
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+    int opened() const { return m_opened; }
+    // Requests but first looks and closings.
+    int otherwise() const { return m_otherwise; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    std::atomic<int> m_opened{0}, m_otherwise{0};
+};
 
 QString entryPath(const QString& folder, const QByteArray& bytes)
 {
@@ -263,11 +338,11 @@ private slots:
         QFETCH(Harm, harm);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, vectorsInTheEnd);
-        const auto inProcess = qScopeGuard([] { sw::PictureHelper::setInProcess(nullptr); });
+        const auto inProcess = qScopeGuard([] { serveInProcess(nullptr); });
         const QByteArray key = sw::PictureCache::key(sw::PictureKinds::sniff(bytes), bytes);
         switch (harm) {
         case Harm::StandInHelper:
-            sw::PictureHelper::setInProcess([] { return &standIn; });
+            serveInProcess(&standIn);
             break;
         case Harm::PlantedEntry:
             sw::PictureCache::keepVectors(key, {.recording = hostileRecording()});
@@ -423,7 +498,8 @@ private slots:
     }
 
     // Once its budget of work is spent (the first looks fit in it, a drawing beyond its bound spends it),
-    // a document's pictures are drawn no further, and remembered so.
+    // a document's pictures ask the helper nothing more: no drawing, vectors or PDF. The pictures are
+    // not marked for it: in another document the same one is drawn again.
     void documentBudget()
     {
         auto budget = std::make_shared<sw::PictureBudget>(2.0);
@@ -438,13 +514,21 @@ private slots:
         (void)first->rasterized(QSize(2400, 2400));
         QVERIFY(budget->spent());
         const int asked = sw::PictureHelper::requests();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("could not be drawn.*took all")));
         QVERIFY(!second->rasterized(QSize(2400, 2400)).isNull());
+        QVERIFY(!second->keepsLookInPdf());
+        const auto* remote = dynamic_cast<const sw::RemoteVectorImage*>(second->vector());
+        QVERIFY(remote);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written as PDF")));
+        QVERIFY(remote->pdf().isEmpty());
         QCOMPARE(sw::PictureHelper::requests(), asked);
         sw::PictureCache::clearMemory();
         const auto again = sw::Image::fromData(outside(QStringLiteral("blur-layers.svg"), 2));
         QVERIFY(again);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
         (void)again->rasterized(QSize(2400, 2400));
-        QCOMPARE(sw::PictureHelper::requests(), asked);
+        QVERIFY(sw::PictureHelper::requests() > asked);
     }
 
     // Stop ends the work under way: the picture is refused as stopped, and not remembered so.
@@ -464,25 +548,98 @@ private slots:
         QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
     }
 
+    // Stop while an output's pictures are made ends them all, those still waiting for a thread too,
+    // and the output is then drawn at once from what is at hand: no second wait, no further request.
+    void stopWhileAnOutputIsMade()
+    {
+        HeldHelper helper;
+        int waits = 0;
+        // As the window's sheet does when Stop is pressed.
+        sw::PictureWork::setWaiter([&](const std::function<bool()>& done, const QString&) {
+            ++waits;
+            while (helper.opened() == 0 && !done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (done())
+                return true;
+            sw::PictureWork::stopAll();
+            helper.release();
+            return false;
+        });
+        const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
+        std::vector<std::shared_ptr<sw::Image>> images;
+        for (int i = 0; i < 3 * sw::PictureHelper::count() + 2; ++i)
+            images.push_back(sw::Image::fromDataSoon(plainSvg(0x400000 + i)));
+        const QByteArray pdf = pdfOf([&images](QPainter& painter) {
+            for (const auto& image : images)
+                image->draw(painter, QRectF(0, 0, 30, 20));
+        });
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(waits, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
+        QCOMPARE(helper.otherwise(), 0);
+        QVERIFY(helper.opened() > 0);
+        // At most the one each thread had begun before the Stop.
+        QVERIFY2(helper.opened() <= sw::PictureHelper::count(), qPrintable(QString::number(helper.opened())));
+    }
+
+    // A wait names the picture's file as the user knows it, not the reference its document keeps.
+    void waitNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a file dropped") << "PREFIX_FILE/home/someone/Pictures/cover.svg"
+                                        << "Reading the picture cover.svg";
+        QTest::newRow("a web picture")
+            << "PREFIX_URL_LOADED https://example.org/art/cover.svg https://example.org/page"
+            << "Reading the picture cover.svg";
+        QTest::newRow("an embedded picture") << "PREFIX_EMBEDDED_0a1b2c3d.svg"
+                                             << "Reading the picture";
+    }
+    void waitNamesTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        HeldHelper helper;
+        QString what;
+        sw::PictureWork::setWaiter([&](const std::function<bool()>& done, const QString& text) {
+            what = text;
+            helper.release();
+            while (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        });
+        const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
+        const auto image = sw::Image::fromDataSoon(plainSvg(0x500000));
+        QVERIFY(image && image->setName(name));
+        QVERIFY(!image->size().isEmpty());
+        QCOMPARE(what, said);
+    }
+
     // Decided and exported once, the pictures go into the next export from what was kept.
     void exportWithTheAnswersKept()
     {
         const std::vector<QByteArray> bytes = {plainSvg(0x2060a0), blurredSvg(0xa02060)};
-        const auto exported = [](const std::vector<std::shared_ptr<sw::Image>>& images) {
-            return pdfOf([&images](QPainter& painter) {
-                double x = 0;
-                for (const auto& image : images) {
-                    image->draw(painter, QRectF(x, 0, 15, 10));
-                    x += 15;
-                }
-            });
+        const auto exported = [](const std::vector<std::shared_ptr<sw::Image>>& images,
+                                 int* drawingAsked = nullptr) {
+            return pdfOf(
+                [&images](QPainter& painter) {
+                    double x = 0;
+                    for (const auto& image : images) {
+                        image->draw(painter, QRectF(x, 0, 15, 10));
+                        x += 15;
+                    }
+                },
+                drawingAsked);
         };
         QByteArray first;
         {
             std::vector<std::shared_ptr<sw::Image>> images;
             for (const QByteArray& picture : bytes)
                 images.push_back(sw::Image::fromDataSoon(picture));
-            first = exported(images);
+            // Made beforehand, all of it: the export's own drawing asks for nothing.
+            int drawingAsked = -1;
+            first = exported(images, &drawingAsked);
+            QCOMPARE(drawingAsked, 0);
         }
         QVERIFY(first.startsWith("%PDF"));
         sw::PictureCache::clearMemory();

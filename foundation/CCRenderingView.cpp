@@ -298,8 +298,6 @@ QImage CCRenderingView::image(double pixelsPerPoint)
         painter.scale(pixelsPerPoint, pixelsPerPoint);
         renderPage(&painter);
     };
-    const auto prepared = sw::Image::prepareOutput(result, draw);
-    QPainter painter(&result);
-    draw(painter);
+    sw::Image::drawOutput(result, draw);
     return result;
 }

@@ -43,9 +43,6 @@ QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
         view.drawRect(&painter);
     };
     // Its pictures from outside made first, together.
-    const auto prepared = sw::Image::prepareOutput(image, draw);
-    QPainter painter(&image);
-    draw(painter);
-    painter.end();
+    sw::Image::drawOutput(image, draw);
     return image;
 }

@@ -68,11 +68,7 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
         drawElement(clean, painter, request.dpi);
     };
     // Its pictures from outside made first, together.
-    const auto prepared = sw::Image::prepareOutput(bitmap, draw);
-    {
-        QPainter painter(&bitmap);
-        draw(painter);
-    }
+    sw::Image::drawOutput(bitmap, draw);
     bitmap.setDotsPerMeterX(int(std::lround(request.dpi / 0.0254)));
     bitmap.setDotsPerMeterY(int(std::lround(request.dpi / 0.0254)));
     rendering->m_bitmap = sw::Image::fromBitmap(bitmap, size);

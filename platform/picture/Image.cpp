@@ -575,6 +575,13 @@ Image::PreparedOutput::~PreparedOutput()
         t_asking = *m_outer;
 }
 
+void Image::drawOutput(QPaintDevice& device, const std::function<void(QPainter&)>& draw)
+{
+    const PreparedOutput prepared = prepareOutput(device, draw);
+    QPainter painter(&device);
+    draw(painter);
+}
+
 Image::PreparedOutput Image::prepareOutput(const QPaintDevice& like,
                                            const std::function<void(QPainter&)>& draw)
 {

@@ -111,6 +111,8 @@ public:
         std::optional<Asking> m_outer; // what this thread asked before the stopped output
     };
     static PreparedOutput prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw);
+    // An image, or another device painted in one go: prepared, then drawn.
+    static void drawOutput(QPaintDevice& device, const std::function<void(QPainter&)>& draw);
     // Work asked for while an output is looked over: `done` says when it has ended.
     static void askedForOutput(std::function<bool()> done);
 

@@ -6,9 +6,9 @@
 // elsewhere; and pictures decided beside the window: a screen's drawing never
 // waits (a stand-in, then the drawing once it came, told to the main thread)
 // and the window's thread asks no helper; what was refused or drawn beyond its
-// bound stays so for the same bytes in the next process; a document's budget
-// of wasted work ends its drawings; Stop ends what runs; and an export with
-// the answers kept asks no helper at all.
+// bound stays so for the same bytes in the next process, but not what only
+// the clock ended; a document's budget of wasted work ends its drawings; Stop
+// ends what runs; and an export with the answers kept asks no helper at all.
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
@@ -33,9 +33,12 @@
 #include <QPdfWriter>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +164,28 @@ QString entryPath(const QString& folder, const QByteArray& bytes)
 }
 
 enum class Harm { StandInHelper, PlantedEntry, FlippedByte };
+
+// The picture helpers this process started, found in /proc.
+std::vector<pid_t> helperProcesses()
+{
+    std::vector<pid_t> found;
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const pid_t pid = entry.toInt(&isNumber);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!isNumber || !stat.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: the state, then the parent.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self &&
+            command.readAll().split('\0').front().endsWith(sw::PictureProtocol::kProgram))
+            found.push_back(pid);
+    }
+    return found;
+}
 
 } // namespace
 
@@ -462,6 +487,55 @@ private slots:
         QString why;
         QVERIFY(!sw::Image::fromData(bytes, &why));
         QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
+    }
+
+    // A helper the machine gives no time (stopped here) is ended by the clock,
+    // its bound of work not reached: the picture is refused, or not drawn, in
+    // this process only, and the next asks again.
+    void lateIsNotRemembered_data()
+    {
+        QTest::addColumn<QSize>("pixels"); // none: its first look
+        QTest::newRow("its first look") << QSize();
+        QTest::newRow("a drawing") << QSize(90, 60);
+    }
+    void lateIsNotRemembered()
+    {
+        QFETCH(QSize, pixels);
+        const QByteArray bytes = plainSvg(pixels.isEmpty() ? 0x305070 : 0x507030);
+        std::shared_ptr<sw::Image> image;
+        if (!pixels.isEmpty()) {
+            image = sw::Image::fromData(bytes);
+            QVERIFY(image);
+        }
+        for (int slot = 0; slot < sw::PictureHelper::count(); ++slot)
+            QVERIFY(sw::PictureHelper::Session(slot).generation() != 0);
+        const std::vector<pid_t> helpers = helperProcesses();
+        QCOMPARE(int(helpers.size()), sw::PictureHelper::count());
+        const auto resume = [&helpers] {
+            for (const pid_t helper : helpers)
+                ::kill(helper, SIGCONT);
+        };
+        auto resumeAtAnyEnd = qScopeGuard(resume);
+        for (const pid_t helper : helpers)
+            QVERIFY(::kill(helper, SIGSTOP) == 0);
+        if (pixels.isEmpty()) {
+            QString why;
+            QVERIFY(!sw::Image::fromData(bytes, &why));
+            QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
+            (void)image->rasterized(pixels);
+        }
+        resume();
+        resumeAtAnyEnd.dismiss();
+        image.reset();
+        sw::PictureCache::clearMemory();
+        const int asked = sw::PictureHelper::requests();
+        const auto again = sw::Image::fromData(bytes);
+        QVERIFY(again);
+        if (!pixels.isEmpty())
+            QVERIFY(redInTheMiddle(again->rasterized(pixels)) < 0x60); // the picture's, not the stand-in
+        QVERIFY(sw::PictureHelper::requests() > asked);
     }
 
     // Decided and exported once, the pictures go into the next export from what was kept.

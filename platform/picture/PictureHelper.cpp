@@ -300,6 +300,11 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
     if (const QCoreApplication* app = QCoreApplication::instance();
         app && QThread::currentThread() == app->thread())
         g_mainThreadRequests += int(requests.size());
+    // Stopped while it waited for the slot: no helper is started only to be ended.
+    if (stopped && stopped()) {
+        std::fill(answers.begin(), answers.end(), Answer{.outcome = Outcome::Stopped});
+        return answers;
+    }
     if (g_inProcess) {
         if (!slot.inProcess) {
             const std::lock_guard lock(g_inProcessMutex);

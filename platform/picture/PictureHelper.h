@@ -87,7 +87,8 @@ public:
     Answer call(const PictureProtocol::Request& request);
     // Requests sent together and answered in turn, each within its bound;
     // once the helper ends, the answers after it are that end. `stopped`, when
-    // given, is asked while the answers are awaited: true ends the helper.
+    // given, is asked first (true: nothing is sent) and while the answers are
+    // awaited (true ends the helper).
     std::vector<Answer> calls(const std::vector<PictureProtocol::Request>& requests,
                               const std::function<bool()>& stopped = {});
 

@@ -8,7 +8,8 @@
 // and the window's thread asks no helper; what was refused or drawn beyond its
 // bound stays so for the same bytes in the next process, but not what only
 // the clock ended; a document's budget of wasted work ends its drawings; Stop
-// ends what runs; and an export with the answers kept asks no helper at all.
+// ends what runs, and a request stopped before its turn starts nothing; and
+// an export with the answers kept asks no helper at all.
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
@@ -19,6 +20,7 @@
 #include "platform/picture/PictureKinds.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/Recording.h"
+#include "platform/picture/RemotePicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -487,6 +489,29 @@ private slots:
         QString why;
         QVERIFY(!sw::Image::fromData(bytes, &why));
         QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
+    }
+
+    // A request stopped while it waited for its slot sends nothing and starts no helper only to end it.
+    void stoppedBeforeItsTurn()
+    {
+        const auto stopped = [] { return true; };
+        const int started = sw::PictureHelper::started();
+        const int asked = sw::PictureHelper::requests();
+        for (int slot = 0; slot < sw::PictureHelper::count(); ++slot) {
+            sw::PictureHelper::Session session(slot);
+            const sw::PictureHelper::Answer answer = session
+                                                         .calls({{.op = sw::PictureProtocol::Op::Open,
+                                                                  .kind = sw::ImageKind::Svg,
+                                                                  .bytes = plainSvg(0x102030),
+                                                                  .seconds = 1}},
+                                                                stopped)
+                                                         .front();
+            QCOMPARE(int(answer.outcome), int(sw::PictureHelper::Outcome::Stopped));
+        }
+        sw::RemotePicture picture(sw::ImageKind::Svg, plainSvg(0x102030));
+        QCOMPARE(int(picture.open(true, 1, stopped).outcome), int(sw::PictureHelper::Outcome::Stopped));
+        QCOMPARE(sw::PictureHelper::requests(), asked);
+        QCOMPARE(sw::PictureHelper::started(), started);
     }
 
     // A helper the machine gives no time (stopped here) is ended by the clock,

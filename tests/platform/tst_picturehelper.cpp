@@ -8,8 +8,9 @@
 // and the window's thread asks no helper; what was refused or drawn beyond its
 // bound stays so for the same bytes in the next process, but not what only
 // the clock ended; a document's budget of wasted work ends its drawings; Stop
-// ends what runs, and a request stopped before its turn starts nothing; and
-// an export with the answers kept asks no helper at all.
+// ends what runs, and a request stopped before its turn starts nothing; an
+// export with the answers kept asks no helper at all; and replies and frames
+// that are no answer are refused.
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
@@ -29,17 +30,24 @@
 #include <QTemporaryDir>
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -189,9 +197,98 @@ std::vector<pid_t> helperProcesses()
     return found;
 }
 
+// How a reply's drawing comes beside its message.
+enum class PixelFile { None, Sealed, Unsealed, Short };
+
+// A reply with a drawing of these pixels, red.
+sw::PictureProtocol::Reply drawnReply(const QSize& pixels)
+{
+    sw::PictureProtocol::Reply reply;
+    reply.done = true;
+    reply.size = QSizeF(30, 20);
+    if (!pixels.isEmpty()) {
+        reply.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        reply.image.fill(Qt::red);
+    }
+    return reply;
+}
+
+// Large enough that its pixels travel in a file.
+constexpr QSize kFilePixels(200, 200);
+
+QByteArray encoded(const sw::PictureProtocol::Reply& reply)
+{
+    return sw::PictureProtocol::encode(reply);
+}
+
+// The message of a reply whose pixels travel in a file, saying another size of them (its last 8 bytes).
+QByteArray withPixelSize(qint32 width, qint32 height)
+{
+    QByteArray message = encoded(drawnReply(kFilePixels));
+    QByteArray size;
+    QDataStream out(&size, QIODevice::WriteOnly);
+    out << width << height;
+    return message.replace(message.size() - 8, 8, size);
+}
+
+// A memory file of the bytes, as the helper hands pixels over: sealed, or not.
+int memoryFile(const QByteArray& bytes, bool sealed)
+{
+    const int file = ::memfd_create("sw-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0 || ::write(file, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        (sealed && ::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0))
+        qFatal("no memory file");
+    return file;
+}
+
+// What the program reads for a frame whose header is written by hand: its length
+// and marks (1: the message is in a file, 2: pixels are), a file passed beside it
+// when one is given, then the bytes; the helper's end closed after them.
+bool readHandmadeFrame(quint32 length, quint32 marks, int file, const QByteArray& bytes, int milliseconds)
+{
+    int sockets[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        qFatal("no socket pair");
+    const auto closeSockets = qScopeGuard([&sockets] {
+        ::close(sockets[0]);
+        if (sockets[1] >= 0)
+            ::close(sockets[1]);
+    });
+    quint32 header[2] = {length, marks};
+    iovec part{header, sizeof(header)};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr out{};
+    out.msg_iov = &part;
+    out.msg_iovlen = 1;
+    if (file >= 0) {
+        out.msg_control = control;
+        out.msg_controllen = sizeof(control);
+        cmsghdr* descriptors = CMSG_FIRSTHDR(&out);
+        descriptors->cmsg_level = SOL_SOCKET;
+        descriptors->cmsg_type = SCM_RIGHTS;
+        descriptors->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(descriptors), &file, sizeof(int));
+    }
+    if (::sendmsg(sockets[1], &out, MSG_NOSIGNAL) != qsizetype(sizeof(header)) ||
+        ::send(sockets[1], bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size())
+        qFatal("the frame was not sent");
+    if (milliseconds == 0) {
+        ::close(sockets[1]);
+        sockets[1] = -1;
+    }
+    QByteArray message;
+    int pixels = -1;
+    const bool read = sw::PictureProtocol::readFrame(sockets[0], &message, &pixels,
+                                                     QDeadlineTimer(milliseconds ? milliseconds : 5000));
+    if (pixels >= 0)
+        ::close(pixels);
+    return read;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Harm)
+Q_DECLARE_METATYPE(PixelFile)
 
 class TestPictureHelper : public QObject
 {
@@ -561,6 +658,121 @@ private slots:
         if (!pixels.isEmpty())
             QVERIFY(redInTheMiddle(again->rasterized(pixels)) < 0x60); // the picture's, not the stand-in
         QVERIFY(sw::PictureHelper::requests() > asked);
+    }
+
+    // A reply is bytes from another process: one altered anywhere is refused
+    // whole. The replies as sent are read, so each refusal is the alteration's.
+    void repliesAreChecked_data()
+    {
+        using sw::PictureProtocol::Reply;
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<PixelFile>("file");
+        QTest::addColumn<bool>("read");
+        const QSize inMessage(8, 8);
+        QTest::newRow("as sent, pixels in the message")
+            << encoded(drawnReply(inMessage)) << PixelFile::None << true;
+        QTest::newRow("as sent, pixels in a file")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::Sealed << true;
+        QByteArray otherMark = encoded(drawnReply(inMessage));
+        otherMark[0] = char(otherMark[0] ^ 1);
+        QTest::newRow("another mark") << otherMark << PixelFile::None << false;
+        QTest::newRow("cut short") << encoded(drawnReply(inMessage)).chopped(1) << PixelFile::None << false;
+        QTest::newRow("a byte beyond its end")
+            << encoded(drawnReply(inMessage)) + QByteArray(1, '\0') << PixelFile::None << false;
+        for (const double spent : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+            Reply reply = drawnReply(QSize());
+            reply.spent = spent;
+            QTest::addRow("spent %g s", spent) << encoded(reply) << PixelFile::None << false;
+        }
+        Reply sizeless = drawnReply(QSize());
+        sizeless.size = QSizeF(std::nan(""), 20);
+        QTest::newRow("a size that is no number") << encoded(sizeless) << PixelFile::None << false;
+        QTest::newRow("pixels wider than any")
+            << withPixelSize(sw::Image::kMaxPixelsPerSide + 1, 1) << PixelFile::Sealed << false;
+        QTest::newRow("pixels of a negative width") << withPixelSize(-1, 200) << PixelFile::Sealed << false;
+        QTest::newRow("more pixels than any drawing")
+            << withPixelSize(sw::Image::kMaxPixelsPerSide, sw::Image::kMaxPixelsPerSide) << PixelFile::Sealed
+            << false;
+        QTest::newRow("pixels in a file not sealed")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::Unsealed << false;
+        QTest::newRow("pixels in a file shorter than they")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::Short << false;
+        QTest::newRow("pixels said to be in a file, none passed")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::None << false;
+        QTest::newRow("a file beside pixels in the message")
+            << encoded(drawnReply(inMessage)) << PixelFile::Sealed << false;
+        QTest::newRow("a file beside no drawing")
+            << encoded(drawnReply(QSize())) << PixelFile::Sealed << false;
+    }
+    void repliesAreChecked()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(PixelFile, file);
+        QFETCH(bool, read);
+        QImage drawing = drawnReply(kFilePixels).image;
+        const QByteArray pixels(reinterpret_cast<const char*>(drawing.constBits()), drawing.sizeInBytes());
+        int pixelFile = -1;
+        switch (file) {
+        case PixelFile::None:
+            break;
+        case PixelFile::Sealed:
+            pixelFile = memoryFile(pixels, true);
+            break;
+        case PixelFile::Unsealed:
+            pixelFile = memoryFile(pixels, false);
+            break;
+        case PixelFile::Short:
+            pixelFile = memoryFile(pixels.left(pixels.size() / 2), true);
+            break;
+        }
+        const auto closeFile = qScopeGuard([pixelFile] {
+            if (pixelFile >= 0)
+                ::close(pixelFile);
+        });
+        const std::optional<sw::PictureProtocol::Reply> reply =
+            sw::PictureProtocol::decodeReply(message, pixelFile);
+        QCOMPARE(bool(reply), read);
+        if (reply)
+            QCOMPARE(reply->image.pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    // A frame is read whole, as its header says, or refused.
+    void framesAreChecked_data()
+    {
+        QTest::addColumn<quint32>("length");
+        QTest::addColumn<quint32>("marks");
+        QTest::addColumn<bool>("fileBeside");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("milliseconds"); // 0: the helper's end closes after the bytes
+        QTest::addColumn<bool>("read");
+        QTest::newRow("as sent") << quint32(4) << quint32(0) << false << QByteArray("abcd") << 0 << true;
+        QTest::newRow("longer than any frame") << quint32(sw::PictureProtocol::kMaxFrameBytes + 1)
+                                               << quint32(0) << false << QByteArray("abcd") << 0 << false;
+        QTest::newRow("its message in a file, none passed")
+            << quint32(4) << quint32(1) << false << QByteArray() << 0 << false;
+        QTest::newRow("its pixels in a file, none passed")
+            << quint32(4) << quint32(2) << false << QByteArray("abcd") << 0 << false;
+        QTest::newRow("a file passed, none said")
+            << quint32(4) << quint32(0) << true << QByteArray("abcd") << 0 << false;
+        QTest::newRow("ends inside its message")
+            << quint32(100) << quint32(0) << false << QByteArray("abcd") << 0 << false;
+        QTest::newRow("the rest never comes")
+            << quint32(100) << quint32(0) << false << QByteArray("abcd") << 100 << false;
+    }
+    void framesAreChecked()
+    {
+        QFETCH(quint32, length);
+        QFETCH(quint32, marks);
+        QFETCH(bool, fileBeside);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, milliseconds);
+        QFETCH(bool, read);
+        const int file = fileBeside ? memoryFile(QByteArray("abcd"), true) : -1;
+        const auto closeFile = qScopeGuard([file] {
+            if (file >= 0)
+                ::close(file);
+        });
+        QCOMPARE(readHandmadeFrame(length, marks, file, bytes, milliseconds), read);
     }
 
     // Decided and exported once, the pictures go into the next export from what was kept.

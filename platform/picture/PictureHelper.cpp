@@ -417,11 +417,6 @@ void setInProcess(std::function<Serve()> makeServer)
     g_inProcess = bool(g_makeServer);
 }
 
-bool inProcess()
-{
-    return g_inProcess;
-}
-
 QString takeLastFailure()
 {
     const std::lock_guard lock(g_failureMutex);

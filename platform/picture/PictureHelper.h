@@ -109,7 +109,6 @@ quint64 newPictureId();
 // PictureServer for it); null goes back to helpers. Set between pictures.
 using Serve = std::function<PictureProtocol::Reply(const PictureProtocol::Request&)>;
 void setInProcess(std::function<Serve()> makeServer);
-bool inProcess();
 // What ended the last helper that failed (a crash, an abort, a sanitizer's
 // report), then forgotten; empty when none has since the last call (fuzzing).
 QString takeLastFailure();

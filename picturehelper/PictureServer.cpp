@@ -166,7 +166,6 @@ Reply PictureServer::open(const Request& request)
         if (spent.stopped)
             return refusal(PictureProtocol::tooMuchWork(request.kind, request.seconds));
         picture->recordable = picture->recordable && spent.checks <= PictureProtocol::kMaxRecordedChecks;
-        reply.checks = spent.checks;
         reply.image = picture->look;
     }
     reply.done = true;

@@ -13,12 +13,11 @@ void PictureBudget::add(qint64 bytes)
     m_bytes += bytes;
 }
 
-bool PictureBudget::spend(double seconds)
+void PictureBudget::spend(double seconds)
 {
     double wasted = m_wasted.load();
     while (!m_wasted.compare_exchange_weak(wasted, wasted + seconds)) {
     }
-    return !spent();
 }
 
 bool PictureBudget::spent() const

@@ -33,8 +33,8 @@ public:
 
     // A picture of so many bytes joins the document.
     void add(qint64 bytes);
-    // Work done; false when the budget is spent by it, or was before.
-    bool spend(double seconds);
+    // Work done.
+    void spend(double seconds);
     bool spent() const;
 
     // The budget of the pictures read on this thread while one lives (a

@@ -86,8 +86,25 @@ std::vector<QByteArray> helperEnvironment()
     return result;
 }
 
-// How the helper ended, once its socket closed or it was ended.
-PictureHelper::Answer ended(Slot& slot, bool killed)
+// Why a helper is ended.
+enum class End {
+    Gone,    // its socket closed: it ended, and its status says why
+    Broken,  // it lives, but what it said is no answer, or it cannot be asked
+    Late,    // the clock's deadline passed
+    Stopped, // the user's Stop
+};
+
+// Whether the helper's end of the socket has closed (it ended, or is ending).
+bool peerGone(int socket)
+{
+    pollfd wait{.fd = socket, .events = POLLRDHUP, .revents = 0};
+    return ::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+// How the helper ended. It is killed first whatever the reason: one that lives
+// on (its answer unreadable, its socket closed by a library) would keep the
+// wait forever, and one already ending keeps the status it ends with.
+PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
 {
     PictureHelper::Answer answer;
     if (slot.socket >= 0)
@@ -95,20 +112,25 @@ PictureHelper::Answer ended(Slot& slot, bool killed)
     slot.socket = -1;
     int status = 0;
     if (slot.pid > 0) {
-        if (killed)
-            ::kill(slot.pid, SIGKILL);
+        ::kill(slot.pid, SIGKILL);
         while (::waitpid(slot.pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
     slot.pid = 0;
-    if (killed) {
+    const bool ownBound = (WIFEXITED(status) && WEXITSTATUS(status) == PictureProtocol::kOverran) ||
+                          (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU);
+    // SIGKILL, when it was not ours, is RLIMIT_CPU's hard limit or the kernel short of memory.
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (end == End::Stopped) {
+        answer.outcome = Outcome::Stopped;
+    } else if (ownBound || (killed && end == End::Gone)) {
         answer.outcome = Outcome::Overran;
-        return answer;
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == PictureProtocol::kOverran) {
+    } else if (end == End::Late) {
         answer.outcome = Outcome::Overran;
-    } else if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
-        answer.outcome = Outcome::Overran;
+        answer.late = true;
+    } else if (end == End::Broken) {
+        answer.outcome = Outcome::Failed;
+        answer.why = broken;
     } else {
         answer.outcome = Outcome::Failed;
         answer.why = WIFSIGNALED(status)
@@ -178,7 +200,7 @@ bool awaitReady(Slot& slot, QString* why)
         pixels >= 0 || ready.size() != PictureProtocol::kReadyBytes) {
         if (pixels >= 0)
             ::close(pixels);
-        ended(slot, true);
+        ended(slot, End::Broken);
         *why = QStringLiteral("the picture helper %1 did not start")
                    .arg(Module::path(PictureProtocol::kProgram));
         return false;
@@ -278,6 +300,11 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
     if (const QCoreApplication* app = QCoreApplication::instance();
         app && QThread::currentThread() == app->thread())
         g_mainThreadRequests += int(requests.size());
+    // Stopped while it waited for the slot: no helper is started only to be ended.
+    if (stopped && stopped()) {
+        std::fill(answers.begin(), answers.end(), Answer{.outcome = Outcome::Stopped});
+        return answers;
+    }
     if (g_inProcess) {
         if (!slot.inProcess) {
             const std::lock_guard lock(g_inProcessMutex);
@@ -315,7 +342,10 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
     for (const PictureProtocol::Request& request : requests) {
         ++g_requests;
         if (!PictureProtocol::writeFrame(slot.socket, PictureProtocol::encode(request))) {
-            const Answer end = ended(slot, false);
+            const Answer end =
+                peerGone(slot.socket)
+                    ? ended(slot, End::Gone)
+                    : ended(slot, End::Broken, QStringLiteral("the picture helper cannot be asked"));
             std::fill(answers.begin(), answers.end(), end);
             return answers;
         }
@@ -331,21 +361,22 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         int pixels = -1;
         std::optional<PictureProtocol::Reply> reply;
         const Awaited awaited = awaitAnswer(slot.socket, deadline, stopped);
+        const QString unreadable = QStringLiteral("the picture helper's answer cannot be read");
         if (awaited == Awaited::Stopped) {
-            answer = ended(slot, true);
-            answer.outcome = Outcome::Stopped;
+            answer = ended(slot, End::Stopped);
         } else if (awaited == Awaited::Ready &&
                    PictureProtocol::readFrame(slot.socket, &message, &pixels, deadline)) {
             reply = PictureProtocol::decodeReply(message, pixels);
             if (pixels >= 0)
                 ::close(pixels);
-            if (!reply) {
-                answer = ended(slot, true);
-                answer.outcome = Outcome::Failed;
-                answer.why = QStringLiteral("the picture helper's answer cannot be read");
-            }
+            if (!reply)
+                answer = ended(slot, End::Broken, unreadable);
+        } else if (deadline.hasExpired()) {
+            answer = ended(slot, End::Late);
+        } else if (peerGone(slot.socket)) {
+            answer = ended(slot, End::Gone);
         } else {
-            answer = ended(slot, deadline.hasExpired());
+            answer = ended(slot, End::Broken, unreadable);
         }
         if (!reply) {
             std::fill(answers.begin() + qsizetype(i) + 1, answers.end(), answer);
@@ -384,11 +415,6 @@ void setInProcess(std::function<Serve()> makeServer)
     g_makeServer = std::move(makeServer);
     // A slot's server, once made, keeps its pictures for the next round of a pair.
     g_inProcess = bool(g_makeServer);
-}
-
-bool inProcess()
-{
-    return g_inProcess;
 }
 
 QString takeLastFailure()

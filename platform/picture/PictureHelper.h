@@ -10,7 +10,8 @@
 // a timer of its own that ends it, RLIMIT_CPU behind that) and its memory
 // (RLIMIT_AS, which the sanitizer builds cannot take); the program waits for
 // the answer no longer than twice those seconds and two more of the clock (a
-// machine too busy to give the helper its time), then ends the helper.
+// machine too busy to give the helper its time), then ends the helper: late,
+// which is not held against the picture beyond this process.
 //
 // Helpers start when the first request needs one, not with the program, and
 // stay for the next: as many as there are picture threads (PictureWork.h),
@@ -29,7 +30,7 @@ namespace sw::PictureHelper {
 
 enum class Outcome {
     Answered, // the helper's reply, which may be a refusal
-    Overran,  // stopped at its bound of work, memory or time
+    Overran,  // stopped at its bound of work, memory or time (`late`)
     Failed,   // the helper ended otherwise (a crash, an abort)
     Missing,  // no helper could be started
     Stopped,  // stopped by the user: the helper was ended
@@ -40,6 +41,9 @@ struct Answer
     Outcome outcome = Outcome::Failed;
     PictureProtocol::Reply reply;
     QString why; // Failed: what happened to the helper
+    // Overran by the clock only, its bound of work not reached: a machine too
+    // busy at the time may give it its seconds later, so this is not remembered.
+    bool late = false;
 };
 
 // What a request for a picture from outside may spend, whatever its kind, in
@@ -83,7 +87,8 @@ public:
     Answer call(const PictureProtocol::Request& request);
     // Requests sent together and answered in turn, each within its bound;
     // once the helper ends, the answers after it are that end. `stopped`, when
-    // given, is asked while the answers are awaited: true ends the helper.
+    // given, is asked first (true: nothing is sent) and while the answers are
+    // awaited (true ends the helper).
     std::vector<Answer> calls(const std::vector<PictureProtocol::Request>& requests,
                               const std::function<bool()>& stopped = {});
 
@@ -104,7 +109,6 @@ quint64 newPictureId();
 // PictureServer for it); null goes back to helpers. Set between pictures.
 using Serve = std::function<PictureProtocol::Reply(const PictureProtocol::Request&)>;
 void setInProcess(std::function<Serve()> makeServer);
-bool inProcess();
 // What ended the last helper that failed (a crash, an abort, a sanitizer's
 // report), then forgotten; empty when none has since the last call (fuzzing).
 QString takeLastFailure();

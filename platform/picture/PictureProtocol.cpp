@@ -218,8 +218,8 @@ QByteArray encode(const Reply& reply)
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     writer(out) << kReplyMark << reply.done << reply.reason << reply.stopped << reply.spent
-                << reply.size.width() << reply.size.height() << reply.checks << reply.data
-                << qint32(reply.image.width()) << qint32(reply.image.height());
+                << reply.size.width() << reply.size.height() << reply.data << qint32(reply.image.width())
+                << qint32(reply.image.height());
     if (!reply.image.isNull() && inline_(reply.image.size())) {
         const QImage pixels = reply.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < pixels.height(); ++y)
@@ -237,7 +237,7 @@ std::optional<Reply> decodeReply(const QByteArray& message, int pixels)
     qint32 pixelWidth = 0, pixelHeight = 0;
     Reply reply;
     in >> mark >> reply.done >> reply.reason >> reply.stopped >> reply.spent >> width >> height >>
-        reply.checks >> reply.data >> pixelWidth >> pixelHeight;
+        reply.data >> pixelWidth >> pixelHeight;
     if (in.status() != QDataStream::Ok || mark != kReplyMark || !finite(width) || !finite(height) ||
         !finite(reply.spent) || reply.spent < 0)
         return std::nullopt;

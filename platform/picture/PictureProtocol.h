@@ -51,7 +51,6 @@ struct Reply
     double spent = 0;     // the seconds of work the request took
     QSizeF size;          // Open
     QImage image;         // Open: the first look; Rasterize: the drawing
-    qint64 checks = 0;    // Open: the reader's checks during the first look
     QByteArray data;      // Vectors: a Recording, empty for none; Pdf: the PDF
 };
 

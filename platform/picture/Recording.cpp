@@ -1,5 +1,6 @@
 #include "platform/picture/Recording.h"
 
+#include "platform/picture/PictureProtocol.h"
 #include "platform/picture/PointsDevice.h"
 
 #include <QBitmap>
@@ -69,7 +70,15 @@ public:
             return;
         m_bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
     }
-    void op(Op op) { put(quint8(op)); }
+    void op(Op op)
+    {
+        if (++m_commands > Recording::kMaxCommands) {
+            m_over = true;
+            m_bytes.clear();
+            return;
+        }
+        put(quint8(op));
+    }
     void number(double value) { put(value); }
     void point(const QPointF& p)
     {
@@ -139,6 +148,7 @@ private:
 
     QByteArray m_bytes;
     const qint64 m_max;
+    qsizetype m_commands = 0;
     bool m_over = false;
 };
 
@@ -553,6 +563,8 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
 {
     Reader in(bytes);
     Recording out;
+    if (bytes.size() > PictureProtocol::kMaxRecordingBytes)
+        in.fail(QStringLiteral("it is larger than any recording"));
     const quint32 mark = in.word(), version = in.word();
     if (mark != kMark || version != kVersion)
         in.fail(QStringLiteral("it is no recording of this program's"));
@@ -628,7 +640,11 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
         out.m_images.push_back(std::move(pixels));
     };
 
-    while (!in.failed() && !in.atEnd()) {
+    for (qsizetype commands = 0; !in.failed() && !in.atEnd(); ++commands) {
+        if (commands == kMaxCommands) {
+            in.fail(QStringLiteral("it holds more commands than any drawing"));
+            break;
+        }
         const auto op = Op(in.byte());
         Command command{.op = op};
         switch (op) {

@@ -32,12 +32,19 @@ namespace sw {
 class Recording
 {
 public:
+    // Beyond this a recording is refused whatever its length: a command of a
+    // byte or a few becomes a command and often an allocation here, so bytes
+    // alone do not bound what reading them costs. Well beyond the drawings the
+    // helper records (PictureProtocol::kMaxRecordedChecks: some 100,000 operators).
+    static constexpr qsizetype kMaxCommands = 1'000'000;
+
     // What `draw` paints on a page of `size` points; empty when it paints what
-    // a recording cannot carry, or more than `maxBytes`.
+    // a recording cannot carry, more than `maxBytes`, or more than kMaxCommands.
     static QByteArray record(const QSizeF& size, const std::function<void(QPainter&)>& draw, qint64 maxBytes);
 
     // The commands of checked bytes; none, with the reason, for bytes that are
-    // no recording or that a count or a value of makes unsafe to draw.
+    // no recording, more than PictureProtocol::kMaxRecordingBytes, or that a
+    // count or a value of makes unsafe to draw.
     static std::optional<Recording> read(const QByteArray& bytes, QString* why = nullptr);
 
     QSizeF size() const { return m_size; }

@@ -42,6 +42,9 @@ Answer RemotePicture::open(bool firstLook, double seconds, const std::function<b
 {
     const std::lock_guard lock(m_mutex);
     PictureHelper::Session session(slot());
+    // Stopped while the slot was busy: no helper is started for it.
+    if (stopped && stopped())
+        return {.outcome = Outcome::Stopped};
     const quint64 generation = session.generation();
     if (generation == 0)
         return PictureHelper::missing();
@@ -55,6 +58,9 @@ Answer RemotePicture::ask(PictureProtocol::Request request, const std::function<
 {
     const std::lock_guard lock(m_mutex);
     PictureHelper::Session session(slot());
+    // Stopped while the slot was busy: no helper is started for it.
+    if (stopped && stopped())
+        return {.outcome = Outcome::Stopped};
     const quint64 generation = session.generation();
     if (generation == 0)
         return PictureHelper::missing();

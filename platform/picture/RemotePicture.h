@@ -20,7 +20,6 @@ public:
     RemotePicture(const RemotePicture&) = delete;
     RemotePicture& operator=(const RemotePicture&) = delete;
 
-    ImageKind kind() const { return m_kind; }
     qint64 bytes() const { return m_bytes.size(); }
     // Reads it, with its first look when asked, within these seconds of work;
     // `stopped` is asked while the answer is awaited.

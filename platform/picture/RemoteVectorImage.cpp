@@ -238,7 +238,7 @@ struct RemoteVectorImage::State
         case Outcome::Answered:
             break;
         case Outcome::Overran:
-            refuse(PictureProtocol::tooMuchWork(kind, seconds), true);
+            refuse(PictureProtocol::tooMuchWork(kind, seconds), !answer.late);
             return;
         case Outcome::Failed:
             // What became of the helper is for the log; the user is told what it means for the picture.
@@ -320,7 +320,7 @@ struct RemoteVectorImage::State
         Answer answer = unlessStopped([&](const auto& stopped) { return picture().ask(request, stopped); });
         charge(answer, request.seconds);
         if (overran)
-            *overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
+            *overran = (answer.outcome == Outcome::Overran && !answer.late) || answer.reply.stopped;
         switch (answer.outcome) {
         case Outcome::Answered:
             if (answer.reply.done)

@@ -6,9 +6,11 @@
 // elsewhere; and pictures decided beside the window: a screen's drawing never
 // waits (a stand-in, then the drawing once it came, told to the main thread)
 // and the window's thread asks no helper; what was refused or drawn beyond its
-// bound stays so for the same bytes in the next process; a document's budget
-// of wasted work ends its drawings; Stop ends what runs; and an export with
-// the answers kept asks no helper at all.
+// bound stays so for the same bytes in the next process, but not what only
+// the clock ended; a document's budget of wasted work ends its drawings; Stop
+// ends what runs, and a request stopped before its turn starts nothing; an
+// export with the answers kept asks no helper at all; and replies and frames
+// that are no answer are refused.
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
@@ -19,6 +21,7 @@
 #include "platform/picture/PictureKinds.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/Recording.h"
+#include "platform/picture/RemotePicture.h"
 #include "platform/picture/RemoteVectorImage.h"
 
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -35,11 +39,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,9 +250,120 @@ QString entryPath(const QString& folder, const QByteArray& bytes)
 
 enum class Harm { StandInHelper, PlantedEntry, FlippedByte };
 
+// The picture helpers this process started, found in /proc.
+std::vector<pid_t> helperProcesses()
+{
+    std::vector<pid_t> found;
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const pid_t pid = entry.toInt(&isNumber);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!isNumber || !stat.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: the state, then the parent.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self &&
+            command.readAll().split('\0').front().endsWith(sw::PictureProtocol::kProgram))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// How a reply's drawing comes beside its message.
+enum class PixelFile { None, Sealed, Unsealed, Short };
+
+// A reply with a drawing of these pixels, red.
+sw::PictureProtocol::Reply drawnReply(const QSize& pixels)
+{
+    sw::PictureProtocol::Reply reply;
+    reply.done = true;
+    reply.size = QSizeF(30, 20);
+    if (!pixels.isEmpty()) {
+        reply.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        reply.image.fill(Qt::red);
+    }
+    return reply;
+}
+
+// Large enough that its pixels travel in a file.
+constexpr QSize kFilePixels(200, 200);
+
+QByteArray encoded(const sw::PictureProtocol::Reply& reply)
+{
+    return sw::PictureProtocol::encode(reply);
+}
+
+// The message of a reply whose pixels travel in a file, saying another size of them (its last 8 bytes).
+QByteArray withPixelSize(qint32 width, qint32 height)
+{
+    QByteArray message = encoded(drawnReply(kFilePixels));
+    QByteArray size;
+    QDataStream out(&size, QIODevice::WriteOnly);
+    out << width << height;
+    return message.replace(message.size() - 8, 8, size);
+}
+
+// A memory file of the bytes, as the helper hands pixels over: sealed, or not.
+int memoryFile(const QByteArray& bytes, bool sealed)
+{
+    const int file = ::memfd_create("sw-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0 || ::write(file, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        (sealed && ::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0))
+        qFatal("no memory file");
+    return file;
+}
+
+// What the program reads for a frame whose header is written by hand: its length
+// and marks (1: the message is in a file, 2: pixels are), a file passed beside it
+// when one is given, then the bytes; the helper's end closed after them.
+bool readHandmadeFrame(quint32 length, quint32 marks, int file, const QByteArray& bytes, int milliseconds)
+{
+    int sockets[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        qFatal("no socket pair");
+    const auto closeSockets = qScopeGuard([&sockets] {
+        ::close(sockets[0]);
+        if (sockets[1] >= 0)
+            ::close(sockets[1]);
+    });
+    quint32 header[2] = {length, marks};
+    iovec part{header, sizeof(header)};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr out{};
+    out.msg_iov = &part;
+    out.msg_iovlen = 1;
+    if (file >= 0) {
+        out.msg_control = control;
+        out.msg_controllen = sizeof(control);
+        cmsghdr* descriptors = CMSG_FIRSTHDR(&out);
+        descriptors->cmsg_level = SOL_SOCKET;
+        descriptors->cmsg_type = SCM_RIGHTS;
+        descriptors->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(descriptors), &file, sizeof(int));
+    }
+    if (::sendmsg(sockets[1], &out, MSG_NOSIGNAL) != qsizetype(sizeof(header)) ||
+        ::send(sockets[1], bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size())
+        qFatal("the frame was not sent");
+    if (milliseconds == 0) {
+        ::close(sockets[1]);
+        sockets[1] = -1;
+    }
+    QByteArray message;
+    int pixels = -1;
+    const bool read = sw::PictureProtocol::readFrame(sockets[0], &message, &pixels,
+                                                     QDeadlineTimer(milliseconds ? milliseconds : 5000));
+    if (pixels >= 0)
+        ::close(pixels);
+    return read;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Harm)
+Q_DECLARE_METATYPE(PixelFile)
 
 class TestPictureHelper : public QObject
 {
@@ -613,6 +737,193 @@ private slots:
         QVERIFY(image && image->setName(name));
         QVERIFY(!image->size().isEmpty());
         QCOMPARE(what, said);
+    }
+
+    // A request stopped while it waited for its slot sends nothing and starts no helper only to end it.
+    void stoppedBeforeItsTurn()
+    {
+        const auto stopped = [] { return true; };
+        const int started = sw::PictureHelper::started();
+        const int asked = sw::PictureHelper::requests();
+        for (int slot = 0; slot < sw::PictureHelper::count(); ++slot) {
+            sw::PictureHelper::Session session(slot);
+            const sw::PictureHelper::Answer answer = session
+                                                         .calls({{.op = sw::PictureProtocol::Op::Open,
+                                                                  .kind = sw::ImageKind::Svg,
+                                                                  .bytes = plainSvg(0x102030),
+                                                                  .seconds = 1}},
+                                                                stopped)
+                                                         .front();
+            QCOMPARE(int(answer.outcome), int(sw::PictureHelper::Outcome::Stopped));
+        }
+        sw::RemotePicture picture(sw::ImageKind::Svg, plainSvg(0x102030));
+        QCOMPARE(int(picture.open(true, 1, stopped).outcome), int(sw::PictureHelper::Outcome::Stopped));
+        QCOMPARE(sw::PictureHelper::requests(), asked);
+        QCOMPARE(sw::PictureHelper::started(), started);
+    }
+
+    // A helper the machine gives no time (stopped here) is ended by the clock,
+    // its bound of work not reached: the picture is refused, or not drawn, in
+    // this process only, and the next asks again.
+    void lateIsNotRemembered_data()
+    {
+        QTest::addColumn<QSize>("pixels"); // none: its first look
+        QTest::newRow("its first look") << QSize();
+        QTest::newRow("a drawing") << QSize(90, 60);
+    }
+    void lateIsNotRemembered()
+    {
+        QFETCH(QSize, pixels);
+        const QByteArray bytes = plainSvg(pixels.isEmpty() ? 0x305070 : 0x507030);
+        std::shared_ptr<sw::Image> image;
+        if (!pixels.isEmpty()) {
+            image = sw::Image::fromData(bytes);
+            QVERIFY(image);
+        }
+        for (int slot = 0; slot < sw::PictureHelper::count(); ++slot)
+            QVERIFY(sw::PictureHelper::Session(slot).generation() != 0);
+        const std::vector<pid_t> helpers = helperProcesses();
+        QCOMPARE(int(helpers.size()), sw::PictureHelper::count());
+        const auto resume = [&helpers] {
+            for (const pid_t helper : helpers)
+                ::kill(helper, SIGCONT);
+        };
+        auto resumeAtAnyEnd = qScopeGuard(resume);
+        for (const pid_t helper : helpers)
+            QVERIFY(::kill(helper, SIGSTOP) == 0);
+        if (pixels.isEmpty()) {
+            QString why;
+            QVERIFY(!sw::Image::fromData(bytes, &why));
+            QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
+            (void)image->rasterized(pixels);
+        }
+        resume();
+        resumeAtAnyEnd.dismiss();
+        image.reset();
+        sw::PictureCache::clearMemory();
+        const int asked = sw::PictureHelper::requests();
+        const auto again = sw::Image::fromData(bytes);
+        QVERIFY(again);
+        if (!pixels.isEmpty())
+            QVERIFY(redInTheMiddle(again->rasterized(pixels)) < 0x60); // the picture's, not the stand-in
+        QVERIFY(sw::PictureHelper::requests() > asked);
+    }
+
+    // A reply is bytes from another process: one altered anywhere is refused
+    // whole. The replies as sent are read, so each refusal is the alteration's.
+    void repliesAreChecked_data()
+    {
+        using sw::PictureProtocol::Reply;
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<PixelFile>("file");
+        QTest::addColumn<bool>("read");
+        const QSize inMessage(8, 8);
+        QTest::newRow("as sent, pixels in the message")
+            << encoded(drawnReply(inMessage)) << PixelFile::None << true;
+        QTest::newRow("as sent, pixels in a file")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::Sealed << true;
+        QByteArray otherMark = encoded(drawnReply(inMessage));
+        otherMark[0] = char(otherMark[0] ^ 1);
+        QTest::newRow("another mark") << otherMark << PixelFile::None << false;
+        QTest::newRow("cut short") << encoded(drawnReply(inMessage)).chopped(1) << PixelFile::None << false;
+        QTest::newRow("a byte beyond its end")
+            << encoded(drawnReply(inMessage)) + QByteArray(1, '\0') << PixelFile::None << false;
+        for (const double spent : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+            Reply reply = drawnReply(QSize());
+            reply.spent = spent;
+            QTest::addRow("spent %g s", spent) << encoded(reply) << PixelFile::None << false;
+        }
+        Reply sizeless = drawnReply(QSize());
+        sizeless.size = QSizeF(std::nan(""), 20);
+        QTest::newRow("a size that is no number") << encoded(sizeless) << PixelFile::None << false;
+        QTest::newRow("pixels wider than any")
+            << withPixelSize(sw::Image::kMaxPixelsPerSide + 1, 1) << PixelFile::Sealed << false;
+        QTest::newRow("pixels of a negative width") << withPixelSize(-1, 200) << PixelFile::Sealed << false;
+        QTest::newRow("more pixels than any drawing")
+            << withPixelSize(sw::Image::kMaxPixelsPerSide, sw::Image::kMaxPixelsPerSide) << PixelFile::Sealed
+            << false;
+        QTest::newRow("pixels in a file not sealed")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::Unsealed << false;
+        QTest::newRow("pixels in a file shorter than they")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::Short << false;
+        QTest::newRow("pixels said to be in a file, none passed")
+            << encoded(drawnReply(kFilePixels)) << PixelFile::None << false;
+        QTest::newRow("a file beside pixels in the message")
+            << encoded(drawnReply(inMessage)) << PixelFile::Sealed << false;
+        QTest::newRow("a file beside no drawing")
+            << encoded(drawnReply(QSize())) << PixelFile::Sealed << false;
+    }
+    void repliesAreChecked()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(PixelFile, file);
+        QFETCH(bool, read);
+        QImage drawing = drawnReply(kFilePixels).image;
+        const QByteArray pixels(reinterpret_cast<const char*>(drawing.constBits()), drawing.sizeInBytes());
+        int pixelFile = -1;
+        switch (file) {
+        case PixelFile::None:
+            break;
+        case PixelFile::Sealed:
+            pixelFile = memoryFile(pixels, true);
+            break;
+        case PixelFile::Unsealed:
+            pixelFile = memoryFile(pixels, false);
+            break;
+        case PixelFile::Short:
+            pixelFile = memoryFile(pixels.left(pixels.size() / 2), true);
+            break;
+        }
+        const auto closeFile = qScopeGuard([pixelFile] {
+            if (pixelFile >= 0)
+                ::close(pixelFile);
+        });
+        const std::optional<sw::PictureProtocol::Reply> reply =
+            sw::PictureProtocol::decodeReply(message, pixelFile);
+        QCOMPARE(bool(reply), read);
+        if (reply)
+            QCOMPARE(reply->image.pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    // A frame is read whole, as its header says, or refused.
+    void framesAreChecked_data()
+    {
+        QTest::addColumn<quint32>("length");
+        QTest::addColumn<quint32>("marks");
+        QTest::addColumn<bool>("fileBeside");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("milliseconds"); // 0: the helper's end closes after the bytes
+        QTest::addColumn<bool>("read");
+        QTest::newRow("as sent") << quint32(4) << quint32(0) << false << QByteArray("abcd") << 0 << true;
+        QTest::newRow("longer than any frame") << quint32(sw::PictureProtocol::kMaxFrameBytes + 1)
+                                               << quint32(0) << false << QByteArray("abcd") << 0 << false;
+        QTest::newRow("its message in a file, none passed")
+            << quint32(4) << quint32(1) << false << QByteArray() << 0 << false;
+        QTest::newRow("its pixels in a file, none passed")
+            << quint32(4) << quint32(2) << false << QByteArray("abcd") << 0 << false;
+        QTest::newRow("a file passed, none said")
+            << quint32(4) << quint32(0) << true << QByteArray("abcd") << 0 << false;
+        QTest::newRow("ends inside its message")
+            << quint32(100) << quint32(0) << false << QByteArray("abcd") << 0 << false;
+        QTest::newRow("the rest never comes")
+            << quint32(100) << quint32(0) << false << QByteArray("abcd") << 100 << false;
+    }
+    void framesAreChecked()
+    {
+        QFETCH(quint32, length);
+        QFETCH(quint32, marks);
+        QFETCH(bool, fileBeside);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, milliseconds);
+        QFETCH(bool, read);
+        const int file = fileBeside ? memoryFile(QByteArray("abcd"), true) : -1;
+        const auto closeFile = qScopeGuard([file] {
+            if (file >= 0)
+                ::close(file);
+        });
+        QCOMPARE(readHandmadeFrame(length, marks, file, bytes, milliseconds), read);
     }
 
     // Decided and exported once, the pictures go into the next export from what was kept.

@@ -1,8 +1,9 @@
 // Recordings of drawings: what a recording plays draws what the drawing did
 // (shapes, pens, gradients, clips, text, images), inside what the painter held
-// around it; and bytes that a count or a value of makes unsafe are refused
-// whole before anything of them is allocated or drawn, as from a stand-in
-// picture helper or a planted cache entry.
+// around it; and bytes that a count or a value of, or their number of
+// commands or length, makes unsafe are refused whole before anything of them
+// is allocated or drawn, as from a stand-in picture helper or a planted cache
+// entry.
 #include "TestSupport.h"
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/Recording.h"
@@ -263,6 +264,15 @@ private slots:
             << recordingOf(bytesOf(path, quint8(0), quint32(1), quint8(0), std::nan(""), 1.0));
         QTest::newRow("a number beyond any drawing")
             << recordingOf(bytesOf(path, quint8(0), quint32(1), quint8(0), 1e300, 1.0));
+        // A byte each, yet each a command: bytes alone do not bound what they cost.
+        const quint8 clipReset = 11;
+        QTest::newRow("more commands than any drawing")
+            << recordingOf(QByteArray(sw::Recording::kMaxCommands + 1, char(clipReset)));
+        QTest::newRow("more empty paths than any drawing")
+            << recordingOf(bytesOf(path, quint8(0), quint32(0)).repeated(sw::Recording::kMaxCommands + 1));
+        // Well formed, one image of 4096 x 4097: only its length is refused.
+        QTest::newRow("larger than any recording")
+            << recordingOf(bytesOf(image, qint32(4096), qint32(4097)) + QByteArray(4096 * 4097 * 4, '\0'));
         QByteArray otherVersion = recordingOf(QByteArray());
         otherVersion[4] = 2;
         QTest::newRow("another version") << otherVersion;

@@ -78,6 +78,18 @@ QString waitingFor(const QString& what, const QString& label)
     return file.isEmpty() ? what : what + u' ' + file;
 }
 
+// What a look must be, from the helper or the cache alike: a size of its own, and a first look (if
+// any) of the size its comparison takes.
+bool soundSize(const QSizeF& size)
+{
+    return size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
+           std::isfinite(size.height());
+}
+bool soundFirstLook(const QSizeF& size, const QImage& firstLook)
+{
+    return firstLook.isNull() || firstLook.size() == PictureDifference::cellComparisonSize(size);
+}
+
 // Work's stops since the mark: the user's Stop reaches the helpers this way.
 std::function<bool()> stoppedSince(quint64 mark)
 {
@@ -211,7 +223,10 @@ struct RemoteVectorImage::State
     {
         if (!claim(&State::look))
             return;
-        if (const std::optional<PictureCache::Look> kept = PictureCache::look(key)) {
+        // A kept look with no sound size is decided again, as a damaged one is.
+        if (const std::optional<PictureCache::Look> kept = PictureCache::look(key);
+            kept && (!kept->refusal.isEmpty() ||
+                     (soundSize(kept->size) && soundFirstLook(kept->size, kept->firstLook)))) {
             {
                 const std::lock_guard lock(mutex);
                 size = kept->size;
@@ -261,12 +276,11 @@ struct RemoteVectorImage::State
                    true);
             return;
         }
-        if (!(answered.width() > 0 && answered.height() > 0 && std::isfinite(answered.width()) &&
-              std::isfinite(answered.height()))) {
+        if (!soundSize(answered)) {
             refuse(QStringLiteral("the %1 picture has no size").arg(kindName()), true);
             return;
         }
-        if (!reply.image.isNull() && reply.image.size() != PictureDifference::cellComparisonSize(answered)) {
+        if (!soundFirstLook(answered, reply.image)) {
             refuse(QStringLiteral("the %1 picture cannot be read").arg(kindName()), false);
             return;
         }

@@ -444,6 +444,26 @@ private slots:
     // Whatever the helper or the cache hands back is checked before it is
     // used: a bad answer costs that picture's vectors, which are then drawn as
     // pixels or asked for again, never the program.
+    // A kept look is held to what the helper's answer is: one planted without a sound size is decided
+    // again, and the picture shows at its own.
+    void plantedLookDecidedAgain_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("infinitely wide") << QSizeF(std::numeric_limits<double>::infinity(), 20);
+        QTest::newRow("not a number high") << QSizeF(40, std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("none") << QSizeF(0, 0);
+    }
+    void plantedLookDecidedAgain()
+    {
+        QFETCH(QSizeF, size);
+        const QByteArray bytes = plainSvg(0x304050 + int(size.width() > 1e9) + 2 * int(size.isNull()));
+        sw::PictureCache::keepLook(sw::PictureCache::key(sw::ImageKind::Svg, bytes), {.size = size});
+        sw::PictureCache::clearMemory();
+        const auto image = sw::Image::fromData(bytes);
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSizeF(30, 20));
+    }
+
     void answersAreChecked_data()
     {
         QTest::addColumn<Harm>("harm");

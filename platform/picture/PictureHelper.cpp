@@ -2,8 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/Module.h"
+#include "platform/picture/PictureWork.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
@@ -297,8 +297,7 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
 {
     Slot& slot = allSlots()[m_slot];
     std::vector<Answer> answers(requests.size());
-    if (const QCoreApplication* app = QCoreApplication::instance();
-        app && QThread::currentThread() == app->thread())
+    if (PictureWork::onMainThread())
         g_mainThreadRequests += int(requests.size());
     // Stopped while it waited for the slot: no helper is started only to be ended.
     if (stopped && stopped()) {

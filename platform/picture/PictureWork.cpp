@@ -54,12 +54,6 @@ QThreadPool& pool()
     return *threads;
 }
 
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 // Tells the main thread once for any number of endings before it listens.
 void tellMainThread()
 {
@@ -115,6 +109,12 @@ void start(std::function<void()> job)
         }
         ended();
     });
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 bool onPictureThread()

@@ -26,6 +26,8 @@ extern const char* const kPictureArrived;
 void start(std::function<void()> work);
 // Whether this is a picture thread (work there calls the helpers itself).
 bool onPictureThread();
+// Whether this is the application's thread, the window's.
+bool onMainThread();
 
 // Waits until `done` answers true, asking it again whenever work ends. On the
 // main thread the application's waiter waits (`what` says for what); false

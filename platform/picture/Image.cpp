@@ -439,22 +439,29 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
                       QRectF(src.x() * px, src.y() * py, src.width() * px, src.height() * py));
 }
 
-// The whole drawing as pixels at the painter's resolution, no more than a
-// cache may hold: a small crop of a large picture comes out coarser.
-void Image::drawRasterized(QPainter& painter, const QRectF& whole) const
+QSize Image::devicePixels(const QPainter& painter, const QRectF& target)
 {
     const QTransform device = painter.deviceTransform();
-    double w = whole.width() * std::hypot(device.m11(), device.m12());
-    double h = whole.height() * std::hypot(device.m21(), device.m22());
+    double w = target.width() * std::hypot(device.m11(), device.m12());
+    double h = target.height() * std::hypot(device.m21(), device.m22());
     const double pixels = w * h;
     if (!(pixels > 0) || !std::isfinite(pixels))
-        return;
+        return {};
     if (pixels > double(kMaxRasterizedPixels)) {
         const double f = std::sqrt(double(kMaxRasterizedPixels) / pixels);
         w *= f;
         h *= f;
     }
-    const QImage drawn = rasterized(QSize(std::max(1, int(std::ceil(w))), std::max(1, int(std::ceil(h)))));
+    return {std::max(1, int(std::ceil(w))), std::max(1, int(std::ceil(h)))};
+}
+
+// The whole drawing as pixels at the painter's resolution.
+void Image::drawRasterized(QPainter& painter, const QRectF& whole) const
+{
+    const QSize pixels = devicePixels(painter, whole);
+    if (pixels.isEmpty())
+        return;
+    const QImage drawn = rasterized(pixels);
     if (!drawn.isNull())
         painter.drawImage(whole, drawn);
 }

@@ -161,6 +161,9 @@ public:
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
     // A picture drawn as pixels has no more than these.
     static constexpr qint64 kMaxRasterizedPixels = 16LL * 1024 * 1024;
+    // The pixels a target covers on the painter's device, no more than kMaxRasterizedPixels (a small
+    // crop of a large picture comes out coarser); empty when it covers none.
+    static QSize devicePixels(const QPainter& painter, const QRectF& target);
 
     ~Image();
     Image(const Image&) = delete;

@@ -766,19 +766,13 @@ void RemoteVectorImage::render(QPainter& painter, const QRectF& target) const
         drawPixels(painter, target);
 }
 
-// Pixels at the device's resolution, no more than a cache may hold.
+// Pixels at the device's resolution.
 void RemoteVectorImage::drawPixels(QPainter& painter, const QRectF& target) const
 {
-    const QTransform device = painter.deviceTransform();
-    QSizeF pixels(target.width() * std::hypot(device.m11(), device.m12()),
-                  target.height() * std::hypot(device.m21(), device.m22()));
-    const double area = pixels.width() * pixels.height();
-    if (!(area > 0) || !std::isfinite(area))
+    const QSize pixels = Image::devicePixels(painter, target);
+    if (pixels.isEmpty())
         return;
-    if (area > double(Image::kMaxRasterizedPixels))
-        pixels *= std::sqrt(double(Image::kMaxRasterizedPixels) / area);
-    const QImage drawn = rasterize(
-        QSize(std::max(1, int(std::ceil(pixels.width()))), std::max(1, int(std::ceil(pixels.height())))));
+    const QImage drawn = rasterize(pixels);
     if (!drawn.isNull())
         painter.drawImage(target, drawn);
 }

@@ -58,6 +58,7 @@ QString g_lastFailure;
 std::atomic<int> g_started{0};
 std::atomic<int> g_requests{0};
 std::atomic<int> g_mainThreadRequests{0};
+std::atomic<int> g_lateEnds{0};
 std::atomic<quint64> g_nextId{1};
 
 std::array<Slot, kMostSlots>& allSlots()
@@ -128,6 +129,7 @@ PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
     } else if (end == End::Late) {
         answer.outcome = Outcome::Overran;
         answer.late = true;
+        ++g_lateEnds;
     } else if (end == End::Broken) {
         answer.outcome = Outcome::Failed;
         answer.why = broken;
@@ -430,6 +432,11 @@ int started()
 int requests()
 {
     return g_requests;
+}
+
+int lateEnds()
+{
+    return g_lateEnds;
 }
 
 int requestsFromMainThread()

@@ -117,5 +117,7 @@ QString takeLastFailure();
 int started();
 int requests();
 int requestsFromMainThread();
+// Requests the clock ended (`late`): a machine too busy for a test's bound of work to be reached.
+int lateEnds();
 
 } // namespace sw::PictureHelper

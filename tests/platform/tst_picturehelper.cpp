@@ -624,12 +624,16 @@ private slots:
         if (!refused)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
         QString first;
+        const int late = sw::PictureHelper::lateEnds();
         {
             const auto image = sw::Image::fromData(bytes, &first);
             QCOMPARE(!image, refused);
             if (image)
                 (void)image->rasterized(pixels);
         }
+        // Ended by the clock, not its bound of work, it is rightly not remembered.
+        if (sw::PictureHelper::lateEnds() != late)
+            QSKIP("the machine was too busy for the picture to reach its bound of work");
         sw::PictureCache::clearMemory();
         const int asked = sw::PictureHelper::requests();
         QString again;

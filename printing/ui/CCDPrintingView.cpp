@@ -4,7 +4,10 @@
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDPaperFormat.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureBudget.h"
+#include "platform/picture/PictureWork.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -77,10 +81,20 @@ CCDPrintingView::CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintI
     setZoom(1);
     createDesignElementsMapWithPaperFormat(m_paper.get());
     processDesignElementsMap();
+    // Previews drawn while pictures from outside were still coming are drawn again as they come.
+    sw::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
+        [this](const sw::Notification&) {
+            if (!std::exchange(m_previewsAwaitPictures, false))
+                return;
+            clearImageList();
+            update();
+        });
 }
 
 CCDPrintingView::~CCDPrintingView()
 {
+    sw::NotificationCenter::defaultCenter().removeObserver(this);
     clearObjects();
 }
 
@@ -451,7 +465,14 @@ void CCDPrintingView::paintEvent(QPaintEvent* event)
         return;
     }
     const QRectF exposed(event->rect());
-    renderPreviewsIn(QRectF(exposed.topLeft() / m_zoom, exposed.size() / m_zoom));
+    {
+        // A preview is a drawing on screen: pictures from outside show their stand-ins until they come,
+        // never waited for while the window paints.
+        const sw::Image::ScreenDrawing onScreen;
+        const sw::PictureBudget::Scope budget(m_document ? m_document->pictureBudget() : nullptr);
+        renderPreviewsIn(QRectF(exposed.topLeft() / m_zoom, exposed.size() / m_zoom));
+        m_previewsAwaitPictures = m_previewsAwaitPictures || sw::PictureWork::pending() > 0;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(m_zoom, m_zoom);

@@ -189,7 +189,8 @@ private:
     bool m_highlightPage = false;
     double m_zoom = 1;
     int m_renderCount = 0;
-    std::set<int> m_unrenderable; // previews tried in vain, not tried again
+    std::set<int> m_unrenderable;         // previews tried in vain, not tried again
+    bool m_previewsAwaitPictures = false; // drawn while pictures from outside were on their way
     mutable std::map<int, QImage> m_lsImages;
     mutable std::map<int, QImage> m_lfImages;
     QPoint m_pressPoint;

@@ -5,8 +5,10 @@
 #include "PrintedSheetCheck.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
+#include "foundation/CDDPicture.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTAText.h"
+#include "kernel/components/CFTPicture.h"
 #include "platform/Defaults.h"
 #include "platform/picture/Image.h"
 #include "printing/DesignElementDrag.h"
@@ -18,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -628,6 +631,35 @@ private slots:
         QCOMPARE(slim.view->size(), (slim.info.paperSize * 1.5).toSize());
         slim.view->setZoom(0);
         QVERIFY(slim.view->zoom() > 0);
+    }
+
+    // The window never waits for a picture from outside to paint a preview: its stand-in shows, and
+    // the preview is drawn again once the picture has come.
+    void previewWaitsForNoPictureFromOutside()
+    {
+        SlimCaseSheet slim(false, 300);
+        CCDPrintingView& view = *slim.view;
+        // Bytes of this run's own: no answer kept by an earlier one.
+        const quint32 bits = QRandomGenerator::global()->bounded(4096u);
+        const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                                              "height=\"100\"><rect width=\"100\" height=\"100\" "
+                                              "fill=\"#%1%2ff\"/></svg>")
+                                   .arg(bits % 64, 2, 16, QLatin1Char('0'))
+                                   .arg(bits / 64, 2, 16, QLatin1Char('0'))
+                                   .toUtf8();
+        auto* component = new CFTPicture(CDDPicture(sw::Image::fromDataSoon(svg)));
+        component->SetOrigin(0, 0);
+        component->SetSize(slim.first.width(), slim.first.height());
+        slim.doc->designByIndex(0)->AddObject(component, 0, false);
+        view.setZoom(0.5);
+        const auto blueAtTheCentre = [&view, &slim] {
+            const QImage grabbed = view.grab().toImage();
+            const QColor centre =
+                grabbed.pixelColor((centreOf(slim.first) * 0.5).toPoint() * grabbed.devicePixelRatio());
+            return centre.blue() > 200 && centre.red() < 80;
+        };
+        QVERIFY(!blueAtTheCentre());
+        QTRY_VERIFY_WITH_TIMEOUT(blueAtTheCentre(), 20000);
     }
 
     void previewShowsPlacedElements()

@@ -78,8 +78,8 @@ QString waitingFor(const QString& what, const QString& label)
     return file.isEmpty() ? what : what + u' ' + file;
 }
 
-// What a look must be, from the helper or the cache alike: a size of its own, and a first look (if
-// any) of the size its comparison takes.
+// What a look must be: a size of its own (the helper's answer and a kept look alike), and a first look
+// (if any, from the helper) of the size its comparison takes.
 bool soundSize(const QSizeF& size)
 {
     return size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
@@ -225,8 +225,7 @@ struct RemoteVectorImage::State
             return;
         // A kept look with no sound size is decided again, as a damaged one is.
         if (const std::optional<PictureCache::Look> kept = PictureCache::look(key);
-            kept && (!kept->refusal.isEmpty() ||
-                     (soundSize(kept->size) && soundFirstLook(kept->size, kept->firstLook)))) {
+            kept && (!kept->refusal.isEmpty() || (soundSize(kept->size)))) {
             {
                 const std::lock_guard lock(mutex);
                 size = kept->size;
@@ -428,13 +427,20 @@ struct RemoteVectorImage::State
         }
         QImage image = PictureCache::drawing(key, pixels).value_or(QImage());
         if (image.isNull()) {
+            // A document that spent its budget asks no more of its pictures, at its next opening
+            // neither: what was not drawn is remembered as beyond its bound.
+            if (budgetSpent()) {
+                overrunAt(area);
+                return {};
+            }
             const double seconds = PictureHelper::Budget::drawing(bytes.size());
             QString why;
             bool overran = false;
             const std::optional<PictureProtocol::Reply> reply = ask(
                 {.op = PictureProtocol::Op::Rasterize, .pixels = pixels, .seconds = seconds}, &why, &overran);
             if (!reply || reply->image.size() != pixels) {
-                if (overran)
+                // Beyond its bound, or its document's budget spent meanwhile: remembered either way.
+                if (overran || budgetSpent())
                     overrunAt(area);
                 SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
                                 .arg(kindName(), named(label),
@@ -680,11 +686,10 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
         return state.standIn(pixels);
     if (!mayWait()) {
         bool start = false;
-        const bool spent = state.budgetSpent();
         {
             const std::lock_guard lock(state.mutex);
             const qint64 area = qint64(pixels.width()) * pixels.height();
-            if (!spent && state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
+            if (state.look != Step::Refused && !(state.overranAt > 0 && area >= state.overranAt)) {
                 state.wanted = pixels;
                 start = !std::exchange(state.drawing, true);
             }

@@ -646,8 +646,8 @@ private slots:
     }
 
     // Once its budget of work is spent (the first looks fit in it, a drawing beyond its bound spends it),
-    // a document's pictures ask the helper nothing more: no drawing, vectors or PDF. The pictures are
-    // not marked for it: in another document the same one is drawn again.
+    // a document's pictures ask the helper nothing more: no drawing, vectors or PDF; and what was not
+    // drawn is remembered so, for the next opening.
     void documentBudget()
     {
         auto budget = std::make_shared<sw::PictureBudget>(2.0);
@@ -662,8 +662,6 @@ private slots:
         (void)first->rasterized(QSize(2400, 2400));
         QVERIFY(budget->spent());
         const int asked = sw::PictureHelper::requests();
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("could not be drawn.*took all")));
         QVERIFY(!second->rasterized(QSize(2400, 2400)).isNull());
         QVERIFY(!second->keepsLookInPdf());
         const auto* remote = dynamic_cast<const sw::RemoteVectorImage*>(second->vector());
@@ -674,9 +672,8 @@ private slots:
         sw::PictureCache::clearMemory();
         const auto again = sw::Image::fromData(outside(QStringLiteral("blur-layers.svg"), 2));
         QVERIFY(again);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
         (void)again->rasterized(QSize(2400, 2400));
-        QVERIFY(sw::PictureHelper::requests() > asked);
+        QCOMPARE(sw::PictureHelper::requests(), asked);
     }
 
     // Stop ends the work under way: the picture is refused as stopped, and not remembered so.

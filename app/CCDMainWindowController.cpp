@@ -115,8 +115,9 @@ CCDMainWindowController::CCDMainWindowController(CCDDocument& document, sw::Docu
     // The content view hosts the tool bar at the top of the editing pane, the strip and canvas under it.
     content->setRightView(m_ui->_viewRightSplit);
     content->setStatusBarView(m_ui->_statusBarView);
-    // Pictures decided beside the window for a while show so in the strip, with Stop.
-    m_ui->_statusBarView->layout()->addWidget(new sw::PictureProgress(m_ui->_statusBarView));
+    // The document's pictures read beside the window for a while show so in the strip, with Stop.
+    m_ui->_statusBarView->layout()->addWidget(
+        new sw::PictureProgress(document.pictureBudget(), m_ui->_statusBarView));
     content->setCanvasView(m_ui->_canvasView);
     content->setToolbar(m_toolbar);
     content->arrangeToolBar(true);

@@ -1,8 +1,10 @@
 #include "app/MainMenu.h"
 
 #include "kernel/catalogues/CCDDesignElementFormat.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Strings.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureWork.h"
 #include "platform/ui/ActionRouter.h"
 #include "views/InterfaceImages.h"
 
@@ -10,6 +12,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <map>
+#include <memory>
 
 namespace sw {
 
@@ -274,14 +279,20 @@ constexpr const char* kShapeFileProperty = "swShapeFile";
 constexpr const char* kShapeIconsHookedProperty = "swShapeIconsHooked";
 const QSizeF kShapeIconPoints(16, 16);
 
-void drawShapeIcons(QMenu* shapes)
+// The shapes' pictures are read beside the window: each item takes its icon once its shape's has come.
+void drawShapeIcons(QMenu* shapes, std::map<QString, std::shared_ptr<Image>>& reading)
 {
     for (QAction* action : shapes->actions()) {
         const QString file = action->property(kShapeFileProperty).toString();
         if (file.isEmpty() || !action->icon().isNull())
             continue;
-        if (const std::shared_ptr<Image> picture = Image::fromFile(file))
-            action->setIcon(InterfaceImages::icon(*picture, kShapeIconPoints));
+        std::shared_ptr<Image>& picture = reading[file];
+        if (!picture && !(picture = Image::fromFile(file)))
+            continue;
+        if (!picture->decided())
+            continue;
+        action->setIcon(InterfaceImages::icon(*picture, kShapeIconPoints));
+        reading.erase(file);
     }
 }
 
@@ -397,11 +408,18 @@ void MainMenu::fillShapesMenu(const QString& folder)
         action->setProperty(kShapeFileProperty, file);
         shapes->addAction(action);
     }
-    // Each item shows its shape, drawn when the menu first opens: reading every
-    // shape's file at start-up would slow each launch.
+    // Each item shows its shape, read when the menu first opens (reading every shape's file at start-up
+    // would slow each launch) and drawn as it comes.
     if (!shapes->property(kShapeIconsHookedProperty).toBool()) {
         shapes->setProperty(kShapeIconsHookedProperty, true);
-        connect(shapes, &QMenu::aboutToShow, shapes, [shapes] { drawShapeIcons(shapes); });
+        auto reading = std::make_shared<std::map<QString, std::shared_ptr<Image>>>();
+        connect(shapes, &QMenu::aboutToShow, shapes, [shapes, reading] { drawShapeIcons(shapes, *reading); });
+        NotificationCenter::defaultCenter().addObserver(shapes,
+                                                        QString::fromLatin1(PictureWork::kPictureArrived),
+                                                        nullptr, [shapes, reading](const Notification&) {
+                                                            if (!reading->empty())
+                                                                drawShapeIcons(shapes, *reading);
+                                                        });
     }
 }
 

@@ -1,7 +1,7 @@
 #include "app/PictureProgress.h"
 
 #include "platform/Strings.h"
-#include "platform/picture/PictureWork.h"
+#include "platform/picture/PictureBudget.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -19,8 +19,9 @@ constexpr int kLookMilliseconds = 250;
 
 } // namespace
 
-PictureProgress::PictureProgress(QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(this)), m_bar(new QProgressBar(this)), m_stop(new QToolButton(this))
+PictureProgress::PictureProgress(std::shared_ptr<PictureBudget> pictures, QWidget* parent)
+    : QWidget(parent), m_pictures(std::move(pictures)), m_label(new QLabel(this)),
+      m_bar(new QProgressBar(this)), m_stop(new QToolButton(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,11 +34,12 @@ PictureProgress::PictureProgress(QWidget* parent)
     layout->addWidget(m_bar);
     m_stop->setText(swTr("Stop"));
     m_stop->setAccessibleName(swTr("Stop Drawing Pictures"));
-    m_stop->setToolTip(swTr("Stop drawing the pictures: those not drawn yet are left out"));
+    m_stop->setToolTip(swTr("Stop reading this document's pictures: those not read yet are shown as they are "
+                            "until they are printed, exported or saved"));
     m_stop->setAutoRaise(true);
     layout->addWidget(m_stop);
     connect(m_stop, &QToolButton::clicked, this, [this] {
-        PictureWork::stopAll();
+        m_pictures->stopReading();
         refresh();
     });
     connect(&m_look, &QTimer::timeout, this, &PictureProgress::refresh);
@@ -47,13 +49,15 @@ PictureProgress::PictureProgress(QWidget* parent)
 
 void PictureProgress::refresh()
 {
-    const int pending = PictureWork::pending();
-    const qint64 oldest = PictureWork::oldestStart();
-    const bool shown =
-        pending > 0 && oldest > 0 && QDateTime::currentMSecsSinceEpoch() - oldest >= kShownAfterMilliseconds;
+    const int unread = m_pictures ? m_pictures->unread() : 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (unread == 0)
+        m_readingSince = 0;
+    else if (m_readingSince == 0)
+        m_readingSince = now;
+    const bool shown = unread > 0 && now - m_readingSince >= kShownAfterMilliseconds;
     if (shown)
-        m_label->setText(pending == 1 ? swTr("Drawing a picture…")
-                                      : swTr("Drawing %1 pictures…").arg(pending));
+        m_label->setText(unread == 1 ? swTr("Reading a picture…") : swTr("Reading %1 pictures…").arg(unread));
     setVisible(shown);
 }
 

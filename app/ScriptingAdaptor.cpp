@@ -5,6 +5,7 @@
 #include "document/CCDDocument.h"
 #include "platform/Log.h"
 #include "platform/Strings.h"
+#include "platform/picture/PictureWork.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 
@@ -35,7 +36,8 @@ void runWhenFree(Work work, Held held)
     CCDMainController* controller = documentController();
     if (!controller)
         return;
-    if (held && held(sw::DialogRunner::documentsInUse())) {
+    // A command waiting for a picture from outside ends first: this would run inside it.
+    if (sw::PictureWork::waiting() || (held && held(sw::DialogRunner::documentsInUse()))) {
         sw::DialogRunner::whenRunEnds([work = std::move(work), held = std::move(held)]() mutable {
             runWhenFree(std::move(work), std::move(held));
         });
@@ -74,6 +76,23 @@ QDBusVariant answer(const QVariant& value)
     return QDBusVariant(value.isValid() ? value : QVariant(false));
 }
 
+// While a command of the window waits for a picture from outside, a script's command that would change
+// something is refused, saying why: run now, it would run inside the waiting command.
+bool refusedWhileWaiting(const QDBusMessage& message)
+{
+    if (!sw::PictureWork::waiting())
+        return false;
+    const QString why = swTr("Sleevewright is waiting for a picture to be read, so the command was not run. "
+                             "Try it again once the wait has ended.");
+    SW_LOG() << "A script's command was refused:" << why;
+    if (message.type() == QDBusMessage::MethodCallMessage) {
+        message.setDelayedReply(true);
+        QDBusConnection::sessionBus().send(
+            message.createErrorReply(QStringLiteral("com.quoinmark.sleevewright.Error.Busy"), why));
+    }
+    return true;
+}
+
 } // namespace
 
 ScriptingAdaptor::ScriptingAdaptor(QObject* application) : QDBusAbstractAdaptor(application) {}
@@ -93,13 +112,19 @@ bool ScriptingAdaptor::registerOnSessionBus(QObject* application)
     return false;
 }
 
-QDBusVariant ScriptingAdaptor::setNumberOfImportingRecordsScript(const QVariantMap& arguments)
+QDBusVariant ScriptingAdaptor::setNumberOfImportingRecordsScript(const QVariantMap& arguments,
+                                                                 const QDBusMessage& message)
 {
+    if (refusedWhileWaiting(message))
+        return answer(QVariant());
     return answer(ApplicationScripting::setNumberOfImportingRecordsScript(arguments));
 }
 
-bool ScriptingAdaptor::setCurrentImportingRecordIndexScript(const QVariantMap& arguments)
+bool ScriptingAdaptor::setCurrentImportingRecordIndexScript(const QVariantMap& arguments,
+                                                            const QDBusMessage& message)
 {
+    if (refusedWhileWaiting(message))
+        return false;
     return ApplicationScripting::setCurrentImportingRecordIndexScript(arguments).toBool();
 }
 
@@ -113,13 +138,19 @@ void ScriptingAdaptor::terminateLightScribePrinting(const QVariantMap& arguments
     ApplicationScripting::terminateLightScribePrinting(arguments);
 }
 
-QDBusVariant ScriptingAdaptor::wizardOpenAssistantScriptCommand(const QVariantMap& arguments)
+QDBusVariant ScriptingAdaptor::wizardOpenAssistantScriptCommand(const QVariantMap& arguments,
+                                                                const QDBusMessage& message)
 {
+    if (refusedWhileWaiting(message))
+        return answer(QVariant());
     return answer(ApplicationScripting::wizardOpenAssistantScriptCommand(arguments));
 }
 
-QDBusVariant ScriptingAdaptor::wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments)
+QDBusVariant ScriptingAdaptor::wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments,
+                                                                    const QDBusMessage& message)
 {
+    if (refusedWhileWaiting(message))
+        return answer(QVariant());
     return answer(ApplicationScripting::wizardOpenBlankDocumentScriptCommand(arguments));
 }
 
@@ -204,8 +235,10 @@ QVariantList ScriptingAdaptor::documents()
     return out;
 }
 
-bool ScriptingAdaptor::save(const QString& document, const QString& path)
+bool ScriptingAdaptor::save(const QString& document, const QString& path, const QDBusMessage& message)
 {
+    if (refusedWhileWaiting(message))
+        return false;
     CCDDocument* target = documentNamed(document);
     if (!target)
         return false;

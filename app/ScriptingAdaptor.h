@@ -5,6 +5,7 @@
 // (open, documents, save, close, quit). A second start hands its files to the
 // instance that holds the name, so that two processes never share defaults.
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QStringList>
 #include <QVariantList>
@@ -35,12 +36,18 @@ public:
 
 public slots:
     // Nothing comes back over the bus as "nil": such commands answer false.
-    QDBusVariant setNumberOfImportingRecordsScript(const QVariantMap& arguments);
-    bool setCurrentImportingRecordIndexScript(const QVariantMap& arguments);
+    // While a command of the window waits for a picture from outside
+    // (PictureWork::waiting), a command that would change something is refused
+    // with the error "com.quoinmark.sleevewright.Error.Busy" saying so: run then,
+    // it would run inside the waiting command; a command the suite runs after
+    // answering (open, close, quit) runs once the wait has ended.
+    QDBusVariant setNumberOfImportingRecordsScript(const QVariantMap& arguments, const QDBusMessage& message);
+    bool setCurrentImportingRecordIndexScript(const QVariantMap& arguments, const QDBusMessage& message);
     void terminateScriptExecution(const QVariantMap& arguments);
     void terminateLightScribePrinting(const QVariantMap& arguments);
-    QDBusVariant wizardOpenAssistantScriptCommand(const QVariantMap& arguments);
-    QDBusVariant wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments);
+    QDBusVariant wizardOpenAssistantScriptCommand(const QVariantMap& arguments, const QDBusMessage& message);
+    QDBusVariant wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments,
+                                                      const QDBusMessage& message);
 
     // ---- the standard suite. Commands that may ask the user (opening,
     // closing, quitting) are answered first and run afterwards, so that a
@@ -52,7 +59,7 @@ public slots:
     // The document by path or name (empty: the first) written to the path
     // (empty: its own file); whether it was written. A file another open
     // document uses is refused, with a message in the log.
-    bool save(const QString& document, const QString& path);
+    bool save(const QString& document, const QString& path, const QDBusMessage& message);
     // Whether the document was found; closing asks about unsaved changes.
     // A close waits while a dialog, sheet, alert or panel works on the
     // document, a quit while one works on any document; dialogs over none

@@ -1,6 +1,5 @@
 // The process entry point: start-up preferences before any window, the
 // services, the main menu and the application controller, then the event loop.
-#include "app/Application.h"
 #include "app/ApplicationScripting.h"
 #include "app/CCDAssistantController.h"
 #include "app/CCDMainController.h"
@@ -25,7 +24,7 @@ int main(int argc, char** argv)
     sw::ProcessHeap::prepareForImages();
     // The names choose where the preferences are stored: set before anything reads them.
     sw::AppInfo::nameApplication();
-    sw::Application app(argc, argv);
+    QApplication app(argc, argv);
     // Windows close without ending the application; quitting is the controller's decision.
     QApplication::setQuitOnLastWindowClosed(false);
     sw::WindowFrames::keepWindowsWhole();

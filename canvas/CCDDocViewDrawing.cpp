@@ -99,8 +99,8 @@ void CCDDocView::paintEvent(QPaintEvent* event)
     painter.fillRect(dirty, kDesk);
     if (!m_Document || !ftDocument() || !m_ftView)
         return;
-    // Pictures from outside not yet at hand are drawn as they come (PictureWork.h).
-    const sw::Image::ScreenDrawing onScreen;
+    // Pictures from outside not yet at hand are drawn as they come (PictureWork.h), counted against the
+    // document's work.
     const sw::PictureBudget::Scope budget(m_Document->pictureBudget());
     painter.setRenderHint(QPainter::Antialiasing);
     const QTransform transform = pointToWidget();
@@ -289,7 +289,6 @@ void CCDDocView::drawGuideLines(QPainter& painter)
 
 void CCDDocView::cacheDesignView(int side)
 {
-    const sw::Image::ScreenDrawing onScreen;
     const sw::PictureBudget::Scope budget(m_Document->pictureBudget());
     _cacheDesignView = QImage();
     const CFTCDDocument* element = ftDocument();

@@ -379,7 +379,7 @@ std::shared_ptr<sw::Image> CCDDocView::pictureFromPasteboard(const QMimeData* da
     if (offers(data, Types::NamedImage)) {
         const QString name = QString::fromUtf8(named(data, Types::NamedImage));
         std::shared_ptr<sw::Image> image = sw::PictureLoader::loadFullSizedImage(name);
-        if (image && !image->size().isEmpty())
+        if (image && image->waitForLook(swTr("Reading the picture")) && !image->size().isEmpty())
             return image;
         if ((image = sw::ImageRegistry::registeredImage(name)))
             return image;
@@ -467,10 +467,14 @@ void CCDDocView::insertPictureFiles(const QStringList& paths, const QPointF& poi
     std::vector<ElementEditor::PictureFile> files;
     for (const QString& path : paths)
         files.push_back(readPictureFile(path));
-    // Each waited for once all are being decided.
+    // Read together, and waited for by name: their sizes are what the drop needs.
+    std::vector<std::shared_ptr<sw::Image>> images;
+    for (const ElementEditor::PictureFile& file : files)
+        images.push_back(file.image);
+    const bool stopped = !sw::Image::waitForLooks(images, swTr("Reading the pictures"));
     for (ElementEditor::PictureFile& file : files) {
-        if (file.image && !file.image->isValid()) {
-            file.why = file.image->errorString();
+        if (file.image && (stopped || !file.image->isValid())) {
+            file.why = stopped ? swTr("reading it was stopped") : file.image->errorString();
             file.image.reset();
         }
         if (file.image)

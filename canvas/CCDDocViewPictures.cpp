@@ -212,8 +212,8 @@ void CCDDocView::replaceImage(QObject* sender)
         if (sw::ActionRouter::respondsTo(m_mainWindowController, selector))
             sw::ActionRouter::sendAction(selector, m_mainWindowController, this);
     }
-    // A file that no longer reads changes nothing.
-    if (image && image->isValid())
+    // A file that no longer reads, or that the user stopped reading, changes nothing.
+    if (image && image->waitForLook(swTr("Reading the picture")) && image->isValid())
         replaceGeneratorImage(image);
 }
 
@@ -250,7 +250,7 @@ void CCDDocView::replaceImageiPhoto(QObject* sender)
     if (m_mainWindowController &&
         sw::ActionRouter::respondsTo(m_mainWindowController, QStringLiteral("hideInternet:")))
         sw::ActionRouter::sendAction(QStringLiteral("hideInternet:"), m_mainWindowController, this);
-    if (image->isValid())
+    if (image->waitForLook(swTr("Reading the picture")) && image->isValid())
         replaceGeneratorImage(image);
 }
 
@@ -302,11 +302,16 @@ ImagePtr CCDDocView::chooseImageFile(const QString& panel, const char* notTaken)
     const QString path = chosen.paths.front();
     QString error;
     const ImagePtr image = sw::Image::fromFile(path, &error);
-    if (!image || !image->isValid()) {
+    // Its size is what the command needs: a picture from outside is waited for, by name.
+    const bool stopped = image && !image->waitForLook(swTr("Reading the picture"));
+    if (stopped || !image || !image->isValid()) {
         sw::AlertRequest alert;
         alert.name = QStringLiteral("PictureNotReadable");
         alert.messageText = swTr(notTaken).arg(QFileInfo(path).fileName());
-        alert.informativeText = sw::Image::refusalText(error);
+        alert.informativeText =
+            stopped ? swTr("Reading it was stopped.")
+                    : sw::Image::refusalText(image ? image->errorString() : error,
+                                             image ? image->refusalCause() : sw::PictureRefusal::Unreadable);
         alert.window = window();
         sw::DialogRunner::runAlert(alert);
         return nullptr;
@@ -361,7 +366,8 @@ bool CCDDocView::addSelectionToLibrary(const QString& folder, const QString& nam
         return c->getClassID() == ComponentClass::kPicture;
     });
     const ImagePtr image = first == selection.end() ? nullptr : imageOf((*first)->GetObjectData());
-    if (!image || !image->isValid() || !sw::PictureReference::isPackageItemName(name))
+    if (!image || !image->waitForLook(swTr("Reading the picture")) || !image->isValid() ||
+        !sw::PictureReference::isPackageItemName(name))
         return false;
     const bool pdf = image->kind() == sw::ImageKind::Pdf;
     QByteArray bytes;

@@ -28,13 +28,15 @@ QSize fitted(const QSizeF& size, const QSize& cell)
     return QSize(qMax(1, qRound(result.width())), qMax(1, qRound(result.height())));
 }
 
-QImage decodeVector(const QByteArray& bytes, const QSize& cell, ImageKind kind)
+// A picture from outside: its size, then its drawing at the cell's, waited for (a loader's thread holds no
+// window).
+QImage decodeVector(const QByteArray& bytes, const QSize& cell)
 {
-    const auto vector = Image::decodeVector(kind, bytes);
-    if (!vector)
+    const std::shared_ptr<Image> image = Image::fromDataSoon(bytes);
+    if (!image || !image->waitForLook(QString()) || !image->isValid())
         return {};
-    const QSize pixels = fitted(vector->size(), cell);
-    return pixels.isEmpty() ? QImage() : vector->rasterize(pixels);
+    const QSize pixels = fitted(image->size(), cell);
+    return pixels.isEmpty() ? QImage() : image->drawnFor(pixels, QString());
 }
 
 // `format`: the kind its bytes showed, decoded as that alone; else the extension, a hint the bytes
@@ -101,7 +103,7 @@ QImage CCThumbnailLoader::decode(const QString& path, const QSize& cell)
     const PictureKinds::Kind* sniffed = PictureKinds::find(PictureKinds::sniff(*bytes));
     for (const PictureKinds::Kind* row : {named, sniffed})
         if (row && row->reader == Reader::Helper)
-            return decodeVector(*bytes, cell, row->kind);
+            return decodeVector(*bytes, cell);
     if (sniffed && sniffed->reader == Reader::None)
         return {};
     // Qt's SVG plug-in would read what the drawing names.

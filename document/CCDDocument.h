@@ -197,7 +197,14 @@ public:
     QPainterPath documentSurfacePathForRect(const QRectF& rect, double innerBleed) const;
     static QPainterPath documentSurfacePathForRect(const QRectF& rect, const CFTCDDocument* element,
                                                    double innerBleed);
-    static QImage createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage);
+    // How an element's image takes its pictures from outside: made first and
+    // waited for (an image kept with a document or shown for a file: previews,
+    // collages; null when the user stopped them), or as they are at hand (a
+    // view's, drawn again as they come).
+    enum class PicturesAs { Made, AtHand };
+    static QImage createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage,
+                                            PicturesAs pictures = PicturesAs::Made);
+    // A view's thumbnail: its pictures as they are at hand.
     static QImage createPreviewImageWithftDocument(CFTCDDocument* element, const QSizeF& frameSize);
     QImage cachedDesignViewForComponents(const std::vector<CFTComponent*>& components, double scale) const;
     struct PreviewEntry

@@ -78,7 +78,7 @@ bool CCDDocument::saveDocumentTo()
     bool saved = false;
     if (choice && !choice->path.isEmpty()) {
         saved = writeExport(choice->path, choice->type);
-        if (!saved && m_alert)
+        if (!saved && m_alert && !m_lastError.isEmpty())
             m_alert({m_lastError, QString(), {{QStringLiteral("OK")}}, QStringLiteral("documentError")});
     }
     // Later renderings (the clipboard's) use the plain values again.

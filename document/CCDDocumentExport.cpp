@@ -12,6 +12,7 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Log.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureOutput.h"
 #include "printing/DiscLabelImage.h"
 
 #include <QBuffer>
@@ -160,9 +161,10 @@ QByteArray CCDDocument::PDFDataForComponents(const ExportRequest& request, QStri
                          float(resolutionOf(request.imageResolution)), element);
     view.setBounds(content->rect);
     element->validateObjectsValue();
-    QByteArray data = view.PDFData();
+    QString refusal;
+    QByteArray data = view.PDFData(&refusal);
     if (data.isEmpty())
-        setError(error, QStringLiteral("the PDF could not be made"));
+        setError(error, refusal.isEmpty() ? QStringLiteral("the PDF could not be made") : refusal);
     return data;
 }
 
@@ -207,7 +209,11 @@ QImage CCDDocument::BitmapImageRepForComponents(const ExportRequest& request, QS
         element->DrawComponents(content->front, &drawer, false, nullptr);
     };
     // Its pictures from outside made first, together.
-    const auto prepared = sw::Image::prepareOutput(image, draw);
+    const sw::PictureOutput prepared = sw::PictureOutput::prepare(image, draw, QStringLiteral("the image"));
+    if (!prepared.ready()) {
+        setError(error, prepared.refusal());
+        return {};
+    }
     QPainter painter(&image);
     draw(painter);
     if (request.printCutMarks && content->whole)
@@ -268,9 +274,10 @@ QImage CCDDocument::BMPDataForComponents(const ExportRequest& request, const QRe
         components = drawable(*request.components);
         disc.components = &components;
     }
-    QImage image = DiscLabelImage::render(disc);
+    QString refusal;
+    QImage image = DiscLabelImage::render(disc, &refusal);
     if (image.isNull())
-        setError(error, QStringLiteral("the disc picture could not be made"));
+        setError(error, refusal.isEmpty() ? QStringLiteral("the disc picture could not be made") : refusal);
     return image;
 }
 
@@ -347,6 +354,11 @@ bool CCDDocument::writeExport(const QString& path, const QString& type)
     const QString name = QFileInfo(path).fileName();
     QString why;
     const QByteArray data = dataRepresentationOfType(type, &why);
+    // The user would not have it without the pictures it leaves out: nothing more to say.
+    if (data.isEmpty() && why == sw::PictureOutput::cancellation()) {
+        m_lastError.clear();
+        return false;
+    }
     if (data.isEmpty() ||
         !sw::DocumentPackage::writeFlat(path, data, &why, sw::DocumentPackage::Replacing::Exported)) {
         fail(QStringLiteral("The design element could not be exported to “%1”: %2.").arg(name, why));

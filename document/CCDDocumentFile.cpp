@@ -197,8 +197,7 @@ QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent
 void CCDDocument::decidePackagePictures(const QString& path)
 {
     m_openedPictures.clear();
-    // Read as a page's drawing reads them (never waiting), into the pictures its components share.
-    const sw::Image::ScreenDrawing beside;
+    // Decided beside the window from now on, into the pictures its components share.
     const sw::PictureBudget::Scope budget(m_pictureBudget);
     const QFileInfoList items = QDir(path).entryInfoList(QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo& item : items) {

@@ -14,6 +14,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/PlistTree.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureOutput.h"
 
 #include <QFile>
 #include <QPainter>
@@ -126,8 +127,10 @@ QImage transparentImage(const QSize& pixels)
     return image;
 }
 
-// Background list, then foreground list, of side 0; its pictures from outside made first, together.
-void drawElement(CFTCDDocument* element, QPainter& painter, double viewScale)
+// Background list, then foreground list, of side 0; its pictures from outside made first, together,
+// or as they are at hand. False when the user stopped making them: nothing is drawn.
+bool drawElement(CFTCDDocument* element, QPainter& painter, double viewScale,
+                 CCDDocument::PicturesAs pictures)
 {
     // Smart fields show the day and page of the drawing, as in an export.
     element->validateObjectsValue();
@@ -137,12 +140,20 @@ void drawElement(CFTCDDocument* element, QPainter& painter, double viewScale)
         element->DrawComponents(element->GetComponents(0, true), &drawer, false, nullptr);
         element->DrawComponents(element->GetComponents(0, false), &drawer, false, nullptr);
     };
-    const QTransform transform = painter.worldTransform();
-    const auto prepared = sw::Image::prepareOutput(*painter.device(), [&](QPainter& looking) {
-        looking.setWorldTransform(transform);
-        draw(looking);
-    });
+    if (pictures == CCDDocument::PicturesAs::Made) {
+        const QTransform transform = painter.worldTransform();
+        const sw::PictureOutput prepared = sw::PictureOutput::prepare(
+            *painter.device(),
+            [&](QPainter& looking) {
+                looking.setWorldTransform(transform);
+                draw(looking);
+            },
+            QStringLiteral("the preview"), sw::PictureOutput::Leaving::Logged);
+        if (!prepared.ready())
+            return false;
+    }
     draw(painter);
+    return true;
 }
 
 } // namespace
@@ -179,7 +190,8 @@ QPainterPath CCDDocument::documentSurfacePathForRect(const QRectF& rect, const C
 
 // ---- images of one element
 
-QImage CCDDocument::createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage)
+QImage CCDDocument::createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage,
+                                              PicturesAs pictures)
 {
     if (!element || dpi <= 0)
         return QImage();
@@ -197,7 +209,8 @@ QImage CCDDocument::createImageWithftDocument(CFTCDDocument* element, int dpi, b
         painter.fillPath(outline, element->getPaperColor().toQColor());
         painter.setClipPath(outline);
     }
-    drawElement(element, painter, s);
+    if (!drawElement(element, painter, s, pictures))
+        return QImage();
     if (forCollage)
         return image;
     painter.setClipping(false);
@@ -236,7 +249,7 @@ QImage CCDDocument::createPreviewImageWithftDocument(CFTCDDocument* element, con
     painter.setClipPath(outline);
     painter.translate(offset);
     painter.scale(scale, scale);
-    drawElement(element, painter, 20.0 / 72.0);
+    drawElement(element, painter, 20.0 / 72.0, PicturesAs::AtHand);
     return image;
 }
 

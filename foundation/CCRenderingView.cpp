@@ -2,7 +2,7 @@
 #include "foundation/CDDDrawableComponent.h"
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDRenderableDocument.h"
-#include "platform/picture/Image.h"
+#include "platform/picture/PictureOutput.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -246,7 +246,7 @@ void CCRenderingView::renderPage(QPainter* painter)
     painter->restore();
 }
 
-QByteArray CCRenderingView::PDFData()
+QByteArray CCRenderingView::PDFData(QString* refusal)
 {
     const int pages = pageCount();
     if (!(mFrame.width() > 0 && mFrame.height() > 0) || pages < 1)
@@ -262,12 +262,20 @@ QByteArray CCRenderingView::PDFData()
         if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
             return {};
         // Its pictures from outside made first, together.
-        const auto prepared = sw::Image::prepareOutput(writer, [&](QPainter& painter) {
-            for (int page = 1; page <= pages; ++page) {
-                rectForPage(page);
-                renderPage(&painter);
-            }
-        });
+        const sw::PictureOutput prepared = sw::PictureOutput::prepare(
+            writer,
+            [&](QPainter& painter) {
+                for (int page = 1; page <= pages; ++page) {
+                    rectForPage(page);
+                    renderPage(&painter);
+                }
+            },
+            QStringLiteral("the PDF"));
+        if (!prepared.ready()) {
+            if (refusal)
+                *refusal = prepared.refusal();
+            return {};
+        }
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
@@ -283,7 +291,7 @@ QByteArray CCRenderingView::PDFData()
     return data;
 }
 
-QImage CCRenderingView::image(double pixelsPerPoint)
+QImage CCRenderingView::image(double pixelsPerPoint, QString* refusal)
 {
     const QSize size(int(std::ceil(mFrame.width() * pixelsPerPoint - 1e-9)),
                      int(std::ceil(mFrame.height() * pixelsPerPoint - 1e-9)));
@@ -298,6 +306,11 @@ QImage CCRenderingView::image(double pixelsPerPoint)
         painter.scale(pixelsPerPoint, pixelsPerPoint);
         renderPage(&painter);
     };
-    sw::Image::drawOutput(result, draw);
+    const sw::PictureOutput drawn = sw::PictureOutput::drawOnto(result, draw, QStringLiteral("the image"));
+    if (!drawn.ready()) {
+        if (refusal)
+            *refusal = drawn.refusal();
+        return {};
+    }
     return result;
 }

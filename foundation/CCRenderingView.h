@@ -17,6 +17,7 @@ class CFTComponentsInterface;
 class QByteArray;
 class QImage;
 class QPainter;
+class QString;
 
 class CCRenderingView
 {
@@ -48,10 +49,13 @@ public:
     // ---- drawing
     // Draws the current page; the painter's coordinates are the view's.
     void drawRect(QPainter* painter);
-    // Every page as PDF of the frame's size; empty when the PDF cannot be made.
-    QByteArray PDFData();
-    // The current page as an image at pixelsPerPoint, transparent where nothing is drawn.
-    QImage image(double pixelsPerPoint);
+    // Every page as PDF of the frame's size; empty when the PDF cannot be made,
+    // or the user would not have it made as its pictures from outside came out
+    // (PictureOutput.h: why, as a sentence, in *refusal).
+    QByteArray PDFData(QString* refusal = nullptr);
+    // The current page as an image at pixelsPerPoint, transparent where nothing
+    // is drawn; null as PDFData's.
+    QImage image(double pixelsPerPoint, QString* refusal = nullptr);
 
     // ---- properties
     float markerSize() const { return m_markerSize; }

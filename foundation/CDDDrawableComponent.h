@@ -7,6 +7,8 @@
 #include "base/ComponentTypes.h"
 #include "base/KernelTypes.h"
 
+#include <QtGlobal>
+
 class CDDColor;
 class CDDDrawer;
 class CFTComponentsInterface;
@@ -45,6 +47,11 @@ public:
         return getType() == kCompPicture ||
                (getClassID() == ComponentClass::kFilledBasicShape && GetFillingType() == kPictureFill);
     }
+
+    // How often better drawings of the pictures from outside it shows (its own,
+    // its mask, its fill) have come: what was made of them before (its shadow,
+    // its wrap outline) is made again when this changes.
+    virtual quint64 pictureArrivals() const { return 0; }
 
     // ---- drawing
     virtual void Draw(CDDDrawer* drawer, bool selected, const CFTComponentsInterface* components,

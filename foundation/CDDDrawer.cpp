@@ -1,10 +1,12 @@
 // Primitives, editing marks and the FIM of the drawing layer. Outlines are in
 // CDDDrawerOutlines.cpp, the drag image and PDF services in CDDDrawerImages.cpp.
 #include "foundation/CDDDrawer.h"
+
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPen.h"
 #include "foundation/PainterTurns.h"
 #include "platform/Strings.h"
+#include "platform/picture/PictureNeeds.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -46,7 +48,17 @@ QPainterPath roundedBox(double x, double y, double w, double h, double r)
 
 } // namespace
 
-CDDDrawer::CDDDrawer(bool onScreen, QPainter* painter) : m_bOnScreen(onScreen), mPainter(painter) {}
+CDDDrawer::CDDDrawer(bool onScreen, QPainter* painter)
+    : m_bOnScreen(onScreen), mPainter(painter),
+      mPictureNeeds(painter ? sw::PictureNeeds::of(*painter) : nullptr)
+{
+}
+
+void CDDDrawer::setPainter(QPainter* painter)
+{
+    mPainter = painter;
+    mPictureNeeds = painter ? sw::PictureNeeds::of(*painter) : nullptr;
+}
 
 CDDDrawer::~CDDDrawer() = default;
 

@@ -18,6 +18,9 @@ class QPen;
 class QRectF;
 class QSizeF;
 class QString;
+namespace sw {
+class PictureNeeds;
+}
 
 class CDDDrawer
 {
@@ -42,7 +45,11 @@ public:
 
     // The painter drawn into; without one, drawing operations do nothing.
     QPainter* painter() const { return mPainter; }
-    void setPainter(QPainter* painter) { mPainter = painter; }
+    void setPainter(QPainter* painter);
+    // The output's look-over the painter draws for (PictureNeeds.h): pictures
+    // made on the way are drawn onto its devices and nothing of them is kept.
+    // Null when it paints.
+    sw::PictureNeeds* pictureNeeds() const { return mPictureNeeds; }
 
     // ---- state, set by the owner
     double m_dScale = 1.0;          // device pixels per page point
@@ -161,4 +168,5 @@ private:
     void focusRing(const QPainterPath& path);
 
     QPainter* mPainter = nullptr;
+    sw::PictureNeeds* mPictureNeeds = nullptr;
 };

@@ -251,6 +251,11 @@ bool CDDPicture::ensureImage()
     return hasImage();
 }
 
+quint64 CDDPicture::arrivals() const
+{
+    return m_image ? m_image->arrivals() : 0;
+}
+
 // ---- where it came from
 
 std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference)
@@ -265,11 +270,13 @@ std::shared_ptr<sw::Image> CDDPicture::getDataFromRef(const CDDString& reference
                                              [&file] { return sw::PictureLoader::imageFromItem(file); });
     };
     std::shared_ptr<sw::Image> image = readItem(path);
-    if (!image) {
-        const QString backup = backupPath(path);
-        if (!backup.isEmpty())
-            image = readItem(backup);
-    }
+    const QString backup = backupPath(path);
+    if (!image && !backup.isEmpty())
+        image = readItem(backup);
+    else if (image && isFile(backup))
+        // A picture from outside is read beside the window, whoever asks for it first: should it
+        // turn out no picture, the backup is read in its place then.
+        image->setFallbackFile(backup);
     if (!image) {
         SW_DEBUG_LOG() << QStringLiteral("no image data given at reference '%1'").arg(path);
     }

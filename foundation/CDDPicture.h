@@ -52,6 +52,8 @@ public:
     void setLoadedImage(std::shared_ptr<sw::Image> image);
     const std::shared_ptr<sw::Image>& getData() const { return m_image; }
     bool hasImage() const;
+    // Grows as better drawings of a picture from outside come (Image::arrivals).
+    quint64 arrivals() const;
     // Points; 0 without image.
     double getImageSizeX() const;
     double getImageSizeY() const;
@@ -125,6 +127,10 @@ private:
     void drawScreen(const DrawRequest& request);
     bool cacheInputsChanged(const DrawRequest& request, const QSize& pixels);
     void renderCache(const DrawRequest& request, const QSize& pixels, const QSizeF& tile);
+    void paintCache(QPainter& painter, const DrawRequest& request, const QSize& pixels,
+                    const QSizeF& tile) const;
+    // The mask's drawing at these pixels; an output looked over asks for it.
+    QImage maskPixels(const DrawRequest& request, const QSize& pixels) const;
     void drawPrint(const DrawRequest& request);
     QImage composeOffScreen(const DrawRequest& request) const;
     void placeInside(QPainter& painter, const DrawRequest& request, const QRectF& rect) const;

@@ -9,6 +9,7 @@
 #include "foundation/PainterTurns.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PdfWriterProbe.h"
+#include "platform/picture/PictureNeeds.h"
 
 #include <QPainter>
 #include <QPen>
@@ -40,6 +41,8 @@ struct CDDPicture::DrawRequest
     int componentType = 0;
 
     bool tiled() const { return placing == kPlacingTiled; }
+    // The output's look-over this drawing is for; null when it paints.
+    sw::PictureNeeds* needs() const { return drawer->pictureNeeds(); }
     // A turned fill inside an outline keeps the picture from being mirrored.
     bool turnsInsideOutline() const { return clipPath && fillAngle != 0; }
 };
@@ -124,6 +127,31 @@ QImage withOpacity(const QImage& image, float opacity)
     return faded;
 }
 
+// A picture made on the way (a screen cache, a tile, a picture composed off
+// screen): an image of these pixels, or, while an output is looked over, a
+// device of the look-over, on which nothing is painted nor kept.
+class OnTheWay
+{
+public:
+    OnTheWay(const QSize& pixels, sw::PictureNeeds* needs)
+    {
+        if (needs) {
+            m_looking = needs->device(pixels);
+            return;
+        }
+        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (!m_image.isNull())
+            m_image.fill(Qt::transparent);
+    }
+    bool usable() const { return m_looking || !m_image.isNull(); }
+    QPaintDevice* device() { return m_looking ? m_looking.get() : static_cast<QPaintDevice*>(&m_image); }
+    const QImage& image() const { return m_image; }
+
+private:
+    QImage m_image;
+    std::unique_ptr<QPaintDevice> m_looking;
+};
+
 } // namespace
 
 // ---- entry
@@ -167,12 +195,13 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     request.filling = filling;
     request.componentType = componentType;
 
-    // On screen nothing waits for a picture from outside: what is not at hand
-    // is asked for beside the window, and its stand-in drawn until it comes.
-    std::optional<sw::Image::ScreenDrawing> onScreen;
-    if (drawer->m_bOnScreen)
-        onScreen.emplace();
     if (ensureImage() && !request.rect.isEmpty()) {
+        // An output looked over asks for its pictures from outside, the mask's too.
+        if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
+            needs->picture(*m_image);
+            if (request.mask)
+                needs->picture(*request.mask);
+        }
         if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
             drawPrint(request);
         else
@@ -219,13 +248,15 @@ void CDDPicture::drawTiles(QPainter& painter, const QRectF& area, const QSizeF& 
     QImage pixels;
     if (const sw::VectorImage* vector = m_image->vector(); vector && vector->drawnAsPixels(painter)) {
         const QTransform device = painter.deviceTransform();
-        pixels =
-            QImage(boundedPixels(tile.width() * std::hypot(device.m11(), device.m12()),
-                                 tile.height() * std::hypot(device.m21(), device.m22()), kMaxCachePixels),
-                   QImage::Format_ARGB32_Premultiplied);
-        pixels.fill(Qt::transparent);
-        QPainter drawn(&pixels);
-        m_image->draw(drawn, QRectF(QPointF(0, 0), QSizeF(pixels.size())), crop);
+        const QSize size =
+            boundedPixels(tile.width() * std::hypot(device.m11(), device.m12()),
+                          tile.height() * std::hypot(device.m21(), device.m22()), kMaxCachePixels);
+        OnTheWay drawn(size, sw::PictureNeeds::of(painter));
+        if (drawn.usable()) {
+            QPainter on(drawn.device());
+            m_image->draw(on, QRectF(QPointF(0, 0), QSizeF(size)), crop);
+        }
+        pixels = drawn.image();
     }
     for (double ty = area.top(); ty < area.bottom(); ty += tile.height()) {
         for (double tx = area.left(); tx < area.right(); tx += tile.width()) {
@@ -255,9 +286,11 @@ void CDDPicture::drawLaidOut(QPainter& painter, const DrawRequest& request, cons
 void CDDPicture::drawScreen(const DrawRequest& request)
 {
     const QRectF& rect = request.rect;
-    // Not yet read: its stand-in over the rectangle, inside the outline and as faded as the picture
-    // will be, and no cache of it.
+    // Not yet read: on screen its stand-in over the rectangle, inside the outline and as faded as the
+    // picture will be, and no cache of it; nothing in an output's shadow.
     if (m_image->size().isEmpty()) {
+        if (!request.drawer->m_bOnScreen)
+            return;
         QPainter& painter = *request.drawer->painter();
         painter.save();
         if (request.clipPath)
@@ -290,6 +323,13 @@ void CDDPicture::drawScreen(const DrawRequest& request)
     }
     const QSize pixels = boundedPixels(pw, ph, kMaxCachePixels);
 
+    // An output looked over: the cache it would draw is drawn onto the look-over, and kept as it was.
+    if (sw::PictureNeeds* needs = request.needs()) {
+        OnTheWay looking(pixels, needs);
+        QPainter painter(looking.device());
+        paintCache(painter, request, pixels, tile);
+        return;
+    }
     if (cacheInputsChanged(request, pixels))
         renderCache(request, pixels, tile);
     if (m_cache.isNull())
@@ -372,11 +412,25 @@ void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, co
     m_cache.fill(Qt::transparent);
     m_bCacheDirty = false;
     ++m_cacheRenderCount;
+    QPainter painter(&m_cache);
+    paintCache(painter, request, pixels, tile);
+}
 
+QImage CDDPicture::maskPixels(const DrawRequest& request, const QSize& pixels) const
+{
+    if (sw::PictureNeeds* needs = request.needs()) {
+        needs->drawing(*request.mask, pixels);
+        return {};
+    }
+    return request.mask->rasterized(pixels);
+}
+
+void CDDPicture::paintCache(QPainter& painter, const DrawRequest& request, const QSize& pixels,
+                            const QSizeF& tile) const
+{
     const QRectF& rect = request.rect;
     const QRectF area(0, 0, pixels.width(), pixels.height());
     const double sx = pixels.width() / rect.width(), sy = pixels.height() / rect.height();
-    QPainter painter(&m_cache);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (request.clipPath) {
@@ -391,14 +445,14 @@ void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, co
     }
     if (request.tiled()) {
         const QSize tilePixels = boundedPixels(tile.width() * sx, tile.height() * sy, kMaxCachePixels);
-        QImage tileImage(tilePixels, QImage::Format_ARGB32_Premultiplied);
-        if (!tileImage.isNull()) {
-            tileImage.fill(Qt::transparent);
-            QPainter tilePainter(&tileImage);
+        OnTheWay tileImage(tilePixels, request.needs());
+        if (tileImage.usable()) {
+            QPainter tilePainter(tileImage.device());
             tilePainter.setRenderHint(QPainter::SmoothPixmapTransform);
             m_image->draw(tilePainter, QRectF(QPointF(0, 0), QSizeF(tilePixels)), cropOrAll());
             tilePainter.end();
-            painter.fillRect(area, QBrush(tileImage));
+            if (!tileImage.image().isNull())
+                painter.fillRect(area, QBrush(tileImage.image()));
         }
     } else {
         drawLaidOut(painter, request, area);
@@ -411,16 +465,15 @@ void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, co
         QRectF maskRect = area;
         if (!request.tiled() && request.filling == kFillingFit && request.mask)
             maskRect = imageRectForImage(contentSize(), area);
-        QImage maskPixels;
+        QImage mask;
         if (request.mask)
-            maskPixels =
-                request.mask->rasterized(boundedPixels(maskRect.width(), maskRect.height(), kMaxCachePixels));
-        if (maskPixels.isNull()) {
-            maskPixels = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            maskPixels.fill(Qt::white);
+            mask = maskPixels(request, boundedPixels(maskRect.width(), maskRect.height(), kMaxCachePixels));
+        if (mask.isNull()) {
+            mask = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::white);
         }
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(maskRect, withOpacity(maskPixels, request.opacity));
+        painter.drawImage(maskRect, withOpacity(mask, request.opacity));
     }
 }
 
@@ -499,11 +552,10 @@ QImage CDDPicture::composeOffScreen(const DrawRequest& request) const
     const double sx = pixels.width() / w, sy = pixels.height() / h;
     const QRectF local(0, 0, w, h);
 
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return picture;
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
+    OnTheWay composed(pixels, request.needs());
+    if (!composed.usable())
+        return {};
+    QPainter painter(composed.device());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(sx, sy);
     placeInside(painter, request, local);
@@ -518,13 +570,14 @@ QImage CDDPicture::composeOffScreen(const DrawRequest& request) const
         const QRectF maskRect = request.filling == kFillingFit && !request.tiled()
                                     ? layoutRect(request.placing, request.filling, content, local)
                                     : local;
-        const QImage maskPixels = request.mask->rasterized(
-            boundedPixels(maskRect.width() * sx, maskRect.height() * sy, kMaxCachePixels));
+        const QImage mask = maskPixels(
+            request, boundedPixels(maskRect.width() * sx, maskRect.height() * sy, kMaxCachePixels));
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(maskRect, maskPixels);
+        painter.drawImage(maskRect, mask);
     }
     painter.end();
-    if (!request.tint && !(request.opacity < 1))
+    const QImage& picture = composed.image();
+    if (picture.isNull() || (!request.tint && !(request.opacity < 1)))
         return picture;
 
     QImage result(pixels, QImage::Format_ARGB32_Premultiplied);

@@ -6,6 +6,7 @@
 #include "foundation/PainterTurns.h"
 #include "foundation/SeparableBlur.h"
 #include "foundation/ShadowResolution.h"
+#include "platform/picture/PictureNeeds.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -167,6 +168,7 @@ CDDShadow::cacheParams CDDShadow::paramsFor(const CDDDrawableComponent& componen
         params.mOutlineColor = *outline;
     }
     params.mOutlinePenWidth = component.GetStrokeWidth();
+    params.mPictureArrivals = component.pictureArrivals();
     return params;
 }
 
@@ -179,7 +181,7 @@ bool CDDShadow::cacheMatches(const cacheParams& p) const
            p.mdSizeY == c.mdSizeY && p.mHasFillColor == c.mHasFillColor &&
            (!p.mHasFillColor || p.mFillColor == c.mFillColor) && p.mHasOutlineColor == c.mHasOutlineColor &&
            (!p.mHasOutlineColor || p.mOutlineColor == c.mOutlineColor) &&
-           p.mOutlinePenWidth == c.mOutlinePenWidth;
+           p.mOutlinePenWidth == c.mOutlinePenWidth && p.mPictureArrivals == c.mPictureArrivals;
 }
 
 void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
@@ -197,6 +199,13 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     if (r * w * r * h > kMaxCachePixels)
         r = std::sqrt(kMaxCachePixels / (w * h));
     const QSize pixels(int(std::ceil(r * w)), int(std::ceil(r * h)));
+    // An output looked over: the silhouette's pictures are asked for, and nothing of it is kept or painted.
+    if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
+        const std::unique_ptr<QPaintDevice> looking = needs->device(pixels);
+        QPainter silhouette(looking.get());
+        drawSilhouette(silhouette, component, drawer, components, r);
+        return;
+    }
     const cacheParams params = paramsFor(*component, r);
     if (!cacheMatches(params)) {
         mIsCacheValid = true;
@@ -229,6 +238,20 @@ void CDDShadow::draw(CDDDrawableComponent* component, CDDDrawer* drawer,
     painter->restore();
 }
 
+void CDDShadow::drawSilhouette(QPainter& painter, CDDDrawableComponent* component, CDDDrawer* drawer,
+                               const CFTComponentsInterface* components, double r) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double b = mBlurRadius, t = component->GetStrokeWidth();
+    painter.scale(r, r);
+    painter.translate(-component->GetOriginX() + b + 2 * t, -component->GetOriginY() + b + 2 * t);
+    DrawerStateGuard guard(drawer);
+    drawer->setPainter(&painter);
+    drawer->m_dScale = r;
+    drawer->m_bShadowPass = true;
+    component->DrawUnturned(drawer, components);
+}
+
 const QImage& CDDShadow::tinted()
 {
     if (mShadowCache.isNull())
@@ -247,15 +270,7 @@ void CDDShadow::renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
     silhouette.fill(Qt::transparent);
     {
         QPainter p(&silhouette);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double b = mBlurRadius, t = component->GetStrokeWidth();
-        p.scale(r, r);
-        p.translate(-component->GetOriginX() + b + 2 * t, -component->GetOriginY() + b + 2 * t);
-        DrawerStateGuard guard(drawer);
-        drawer->setPainter(&p);
-        drawer->m_dScale = r;
-        drawer->m_bShadowPass = true;
-        component->DrawUnturned(drawer, components);
+        drawSilhouette(p, component, drawer, components, r);
     }
     mShadowAlpha = sw::sharedBlurredAlpha(silhouette, r * mBlurRadius);
 

@@ -13,6 +13,7 @@
 class CDDDrawableComponent;
 class CDDDrawer;
 class CFTComponentsInterface;
+class QPainter;
 
 class CDDShadow
 {
@@ -65,12 +66,17 @@ private:
         bool mHasOutlineColor = false;
         CDDColor mOutlineColor;
         double mOutlinePenWidth = 0;
+        // A picture from outside whose better drawing comes changes the look.
+        quint64 mPictureArrivals = 0;
     };
 
     cacheParams paramsFor(const CDDDrawableComponent& component, double resolution) const;
     bool cacheMatches(const cacheParams& params) const;
     void renderCache(CDDDrawableComponent* component, CDDDrawer* drawer,
                      const CFTComponentsInterface* components, double resolution, QSize pixels);
+    // The component unturned, at the cache's resolution, onto the painter.
+    void drawSilhouette(QPainter& painter, CDDDrawableComponent* component, CDDDrawer* drawer,
+                        const CFTComponentsInterface* components, double resolution) const;
     const QImage& tinted();
 
     float mOffsetX = 10.0f;

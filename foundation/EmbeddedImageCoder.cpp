@@ -27,15 +27,19 @@ QByteArray tiffOf(const QImage& bitmap)
 
 Representation representation(const sw::Image& image)
 {
-    if (!image.isValid())
+    const QByteArray encoded = image.encodedData();
+    // A picture not drawn (refused, stopped, its document's work spent) is still the user's: its bytes
+    // are kept as they came.
+    if (!image.isValid() && encoded.isEmpty())
         return {};
     if (const sw::PictureKinds::Kind* row = sw::PictureKinds::find(image.kind())) {
-        const Representation asItCame{image.encodedData(), sw::PictureKinds::extensionOf(image.kind())};
+        const Representation asItCame{encoded, sw::PictureKinds::extensionOf(image.kind())};
         switch (row->kept) {
         case sw::PictureKinds::Kept::AsItCame:
             return asItCame;
         case sw::PictureKinds::Kept::AsPdf:
-            if (const auto* remote = dynamic_cast<const sw::RemoteVectorImage*>(image.vector()))
+            if (const auto* remote = dynamic_cast<const sw::RemoteVectorImage*>(image.vector());
+                remote && image.isValid())
                 if (QByteArray pdf = remote->pdf(); !pdf.isEmpty())
                     return {pdf, sw::PictureKinds::extensionOf(sw::ImageKind::Pdf)};
             // Its PDF could not be made within its bound: the picture's own bytes
@@ -64,7 +68,7 @@ QByteArray encode(const Representation& representation, const QSizeF& size, cons
 
 QByteArray encode(const sw::Image& image)
 {
-    return image.isValid() ? encode(representation(image), image.size()) : QByteArray();
+    return encode(representation(image), image.size());
 }
 
 std::optional<Decoded> decode(const QByteArray& data)

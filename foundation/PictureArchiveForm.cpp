@@ -190,12 +190,13 @@ bool readByName(const QString& name, const char* key, CDDPicture& picture)
 
 EncodedImage encode(const Image& image)
 {
-    if (!image.isValid())
-        return {};
+    // A picture not drawn (refused, stopped, its document's work spent) is kept as it came all the same.
     const QByteArray original = image.encodedData();
     const QString extension = PictureKinds::extensionOf(image.kind());
     if (!original.isEmpty() && !extension.isEmpty())
         return {original, extension};
+    if (!image.isValid())
+        return {};
     const QByteArray tiff =
         tiffData(image.isBitmap() ? image.bitmap() : image.rasterized(image.size().toSize()));
     return tiff.isEmpty() ? EncodedImage{} : EncodedImage{tiff, QStringLiteral("tif")};

@@ -3,6 +3,7 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/ITintwell.h"
 #include "inspector/CCImageEditorView.h"
+#include "platform/Strings.h"
 #include "platform/picture/Image.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/SharedObject.h"
@@ -83,11 +84,16 @@ void CCImageEditorController::loadWindow()
 bool CCImageEditorController::startEditor(const std::shared_ptr<sw::Image>& picture, bool useSelection,
                                           const QRectF& rect, const QSizeF& sourceSize)
 {
+    // Its size lays the editor out: a picture from outside still being read is waited for, by name.
+    if (picture && !picture->waitForLook(swTr("Reading the picture")))
+        return false;
     if (ITintwell* tintwell = plugIn()) {
         // The plug-in filters pixels: a vector picture goes at its size in points.
         QImage pixels;
         if (picture)
-            pixels = picture->isBitmap() ? picture->bitmap() : picture->rasterized(picture->size().toSize());
+            pixels = picture->isBitmap()
+                         ? picture->bitmap()
+                         : picture->drawnFor(picture->size().toSize(), swTr("Drawing the picture"));
         return tintwell->TWFShowDialog(pixels, useSelection, rect, sourceSize);
     }
     if (!m_window)

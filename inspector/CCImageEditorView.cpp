@@ -470,7 +470,6 @@ void CCImageEditorView::drawPicture(QPainter& painter, const QRect& exposed)
 
 void CCImageEditorView::paintEvent(QPaintEvent* event)
 {
-    const sw::Image::ScreenDrawing onScreen;
     QPainter painter(this);
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().window());

@@ -30,7 +30,6 @@ void CCMaskCell::setState(bool on)
 
 void CCMaskCell::paintEvent(QPaintEvent*)
 {
-    const sw::Image::ScreenDrawing onScreen;
     QPainter painter(this);
     const QRectF frame = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
     painter.setPen(QPen(QColor(128, 128, 128), 1));

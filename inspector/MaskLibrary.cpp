@@ -4,6 +4,7 @@
 #include "foundation/CAEnvironment.h"
 #include "foundation/PictureLoader.h"
 #include "foundation/PictureReference.h"
+#include "platform/Strings.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
 
@@ -82,9 +83,12 @@ std::shared_ptr<sw::Image> thumbnail(const QString& name)
 
 std::shared_ptr<sw::Image> preparedMask(const std::shared_ptr<sw::Image>& picture)
 {
-    if (!picture || !picture->isValid())
+    // Its pixels are what a mask takes: a picture from outside is waited for, by name.
+    if (!picture || !picture->waitForLook(swTr("Reading the mask")) || !picture->isValid())
         return nullptr;
-    QImage bitmap = picture->isBitmap() ? picture->bitmap() : picture->rasterized(picture->size().toSize());
+    QImage bitmap = picture->isBitmap()
+                        ? picture->bitmap()
+                        : picture->drawnFor(picture->size().toSize(), swTr("Drawing the mask"));
     if (bitmap.isNull())
         return nullptr;
     convertMaskImage(&bitmap);

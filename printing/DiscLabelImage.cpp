@@ -2,13 +2,13 @@
 
 #include "foundation/CCRenderingView.h"
 #include "foundation/CDDRenderableDocument.h"
-#include "platform/picture/Image.h"
+#include "platform/picture/PictureOutput.h"
 
 #include <QPainter>
 
 #include <cmath>
 
-QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
+QImage DiscLabelImage::render(const DiscLabelImageRequest& request, QString* refusal)
 {
     const CDDRenderableDocument* document = request.document;
     const double W = request.elementSize.width(), H = request.elementSize.height();
@@ -43,6 +43,12 @@ QImage DiscLabelImage::render(const DiscLabelImageRequest& request)
         view.drawRect(&painter);
     };
     // Its pictures from outside made first, together.
-    sw::Image::drawOutput(image, draw);
+    const sw::PictureOutput drawn =
+        sw::PictureOutput::drawOnto(image, draw, QStringLiteral("the disc picture"));
+    if (!drawn.ready()) {
+        if (refusal)
+            *refusal = drawn.refusal();
+        return {};
+    }
     return image;
 }

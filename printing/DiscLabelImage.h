@@ -12,6 +12,7 @@
 
 class CDDDrawableComponent;
 class CDDRenderableDocument;
+class QString;
 
 struct DiscLabelImageRequest
 {
@@ -32,6 +33,7 @@ class DiscLabelImage
 {
 public:
     // Format_RGB32 of labelSize × dpi / 72 pixels; null without a document or
-    // with an empty size.
-    static QImage render(const DiscLabelImageRequest& request);
+    // with an empty size, or when the user would not have it made as its
+    // pictures from outside came out (why, as a sentence, in *refusal).
+    static QImage render(const DiscLabelImageRequest& request, QString* refusal = nullptr);
 };

@@ -4,6 +4,7 @@
 #include "foundation/CDDRenderableDocument.h"
 #include "platform/ClearedBitmaps.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureOutput.h"
 
 #include <QPainter>
 
@@ -25,7 +26,38 @@ void drawElement(const SheetRenderingRequest& request, QPainter& painter, double
     view.drawRect(&painter);
 }
 
+// The element as its bitmap holds it: at the request's resolution.
+void drawBitmap(const SheetRenderingRequest& request, QPainter& painter)
+{
+    const double s = request.dpi / 72.0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(s, s);
+    drawElement(request, painter, request.dpi);
+}
+
 } // namespace
+
+sw::PictureOutput SheetRendering::preparePictures(const std::vector<SheetRenderingRequest>& requests)
+{
+    // Bitmaps' measures; vector renderings' pictures are made for the printer's page, as it is printed.
+    static const QImage like(1, 1, QImage::Format_ARGB32_Premultiplied);
+    return sw::PictureOutput::prepare(
+        like,
+        [&requests](QPainter& painter) {
+            for (const SheetRenderingRequest& request : requests) {
+                if (request.vector || !request.document || request.document->sideCount() < 1 ||
+                    !(request.dpi > 0))
+                    continue;
+                SheetRenderingRequest clean = request;
+                clean.bleed = std::max(0.0, request.bleed);
+                painter.save();
+                drawBitmap(clean, painter);
+                painter.restore();
+            }
+        },
+        QStringLiteral("the print"));
+}
 
 std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderingRequest& request,
                                                              QImage spare)
@@ -61,14 +93,11 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
     }
     if (bitmap.isNull())
         return nullptr;
-    const auto draw = [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(s, s);
-        drawElement(clean, painter, request.dpi);
-    };
-    // Its pictures from outside made first, together.
-    sw::Image::drawOutput(bitmap, draw);
+    {
+        // Its pictures from outside as they are at hand: a print has made them first (preparePictures).
+        QPainter painter(&bitmap);
+        drawBitmap(clean, painter);
+    }
     bitmap.setDotsPerMeterX(int(std::lround(request.dpi / 0.0254)));
     bitmap.setDotsPerMeterY(int(std::lround(request.dpi / 0.0254)));
     rendering->m_bitmap = sw::Image::fromBitmap(bitmap, size);

@@ -11,13 +11,15 @@
 #include <QSizeF>
 
 #include <memory>
+#include <vector>
 
 class CDDRenderableDocument;
 class QPainter;
 
 namespace sw {
 class Image;
-}
+class PictureOutput;
+} // namespace sw
 
 struct SheetRenderingRequest
 {
@@ -39,8 +41,13 @@ public:
     // Null without a document or with an empty or oversized size. A bitmap
     // rendering is drawn into spare when it has the bitmap's size (an earlier
     // rendering's, no longer shown), sparing a fresh allocation.
+    // Pictures from outside are drawn as they are at hand: a preview's as the
+    // screen shows them, a print's made first (preparePictures).
     static std::shared_ptr<const SheetRendering> render(const SheetRenderingRequest& request,
                                                         QImage spare = QImage());
+    // The pictures from outside of the bitmap renderings a print makes, made together first and
+    // waited for by name.
+    static sw::PictureOutput preparePictures(const std::vector<SheetRenderingRequest>& requests);
 
     // Points: the element plus twice the bleed.
     QSizeF size() const { return m_size; }

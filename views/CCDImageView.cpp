@@ -129,7 +129,6 @@ QRectF CCDImageView::cellFrame() const
 
 void CCDImageView::paintEvent(QPaintEvent*)
 {
-    const sw::Image::ScreenDrawing onScreen;
     QPainter painter(this);
     // The grey bezel of an editable well.
     QStyleOptionFrame frame;

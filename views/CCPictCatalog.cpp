@@ -501,7 +501,9 @@ CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
             const auto shown = m_shown.find(cell.imageRef);
             if (!shapePayload() || shown == m_shown.end())
                 return {};
-            Drag drag = shapePayload()(file, shown->image ? shown->image->size() : QSizeF());
+            // The shape goes in at its picture's size: one still being read is waited for, by name.
+            const bool sized = shown->image && shown->image->waitForLook(swTr("Reading the picture"));
+            Drag drag = shapePayload()(file, sized ? shown->image->size() : QSizeF());
             if (drag.image.isNull())
                 drag.image = QPixmap::fromImage(shown->pixels);
             drag.hotSpot = drag.image.rect().center();
@@ -523,7 +525,9 @@ CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
                 image->setName(name);
         }
     }
-    if (!image || !image->isValid() || name == CCPictGridModel::loadingReference())
+    // Its size starts the drag: a picture from outside still being read is waited for, by name.
+    if (!image || name == CCPictGridModel::loadingReference() ||
+        !image->waitForLook(swTr("Reading the picture")) || !image->isValid())
         return {};
     const bool fullSize =
         name.startsWith(PictureReference::kFullSize) || name.startsWith(PictureReference::kFile);
@@ -540,8 +544,11 @@ CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
         drag.data->setData(QStringLiteral("application/postscript"), image->encodedData());
     } else {
         QString mime;
-        const QByteArray bytes = tiffOrPng(
-            image->rasterized(image->pixelSize().isEmpty() ? size.toSize() : image->pixelSize()), &mime);
+        // What goes to the drop is the picture's drawing itself, waited for; the drag image is as at hand.
+        const QByteArray bytes = tiffOrPng(image->pixelSize().isEmpty()
+                                               ? image->drawnFor(size.toSize(), swTr("Drawing the picture"))
+                                               : image->rasterized(image->pixelSize()),
+                                           &mime);
         drag.data->setData(mime, bytes);
     }
     if (m_loadByReference)

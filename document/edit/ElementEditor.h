@@ -482,6 +482,10 @@ private:
         const char* m_key;
     };
     static const char* inserted(Via via) { return via == Via::kPaste ? "PASTE_OBJECT" : "INSERT_OBJECT"; }
+    // A command that takes the size of pictures from outside still being read
+    // waits for it by name before its step begins; false when the user stopped
+    // the wait: the command does nothing.
+    static bool sizesRead(const std::vector<std::shared_ptr<sw::Image>>& images);
     void givePicture(CFTComponent& c, std::shared_ptr<sw::Image> image);
     // The archive's components only when every one read; else none.
     std::vector<CFTComponent*> readWholeComponents(const QByteArray& data) const;

@@ -182,8 +182,15 @@ void ElementEditor::replaceTextOfSelection(const DataTextSource& source)
 
 // ---- pictures
 
+bool ElementEditor::sizesRead(const std::vector<ImagePtr>& images)
+{
+    return sw::Image::waitForLooks(images, swTr("Reading the picture"));
+}
+
 CFTComponent* ElementEditor::insertPicture(ImagePtr image, const QPointF& point, Via via)
 {
+    if (!sizesRead({image}))
+        return nullptr;
     const Step named(*this, inserted(via));
     if (!image || !m_view || !m_document)
         return nullptr;
@@ -204,6 +211,11 @@ CFTComponent* ElementEditor::insertPicture(ImagePtr image, const QPointF& point,
 QStringList ElementEditor::insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point,
                                               Via via)
 {
+    std::vector<ImagePtr> images;
+    for (const PictureFile& file : files)
+        images.push_back(file.image);
+    if (!sizesRead(images))
+        return {};
     const Step named(*this, inserted(via));
     QStringList refused;
     for (const PictureFile& file : files) {
@@ -228,6 +240,8 @@ void ElementEditor::givePicture(CFTComponent& c, ImagePtr image)
 
 ElementEditor::PicturePlaced ElementEditor::placePicture(ImagePtr image, const QPointF& point, Via via)
 {
+    if (!sizesRead({image}))
+        return {};
     const Step named(*this, inserted(via));
     PicturePlaced result;
     if (!image || !m_view)
@@ -284,6 +298,8 @@ void ElementEditor::dropColour(CFTComponent& c, const QColor& colour)
 
 ElementEditor::PicturePlaced ElementEditor::replaceOrInsertPicture(ImagePtr image)
 {
+    if (!sizesRead({image}))
+        return {};
     Step named(*this, "CHANGE_IMAGE");
     const std::vector<CFTComponent*> selection = selectionCopy();
     PicturePlaced result;
@@ -303,19 +319,25 @@ ElementEditor::PicturePlaced ElementEditor::replaceOrInsertPicture(ImagePtr imag
 
 void ElementEditor::replaceOrInsertPattern(const std::function<ImagePtr(const QSizeF&)>& pattern)
 {
-    Step named(*this, "CHANGE_IMAGE");
     if (!m_view || !m_document || !m_document->ftDocument())
         return;
     const QPointF centre = elementCentre();
     const ImagePtr whole = pattern(QSizeF(2 * centre.x(), 2 * centre.y()));
+    std::vector<std::pair<CFTComponent*, ImagePtr>> made;
+    for (CFTComponent* c : selectionCopy())
+        if (c->canSetImage())
+            if (ImagePtr one = pattern(QSizeF(c->GetSizeX(), c->GetSizeY())))
+                made.emplace_back(c, std::move(one));
+    std::vector<ImagePtr> images{whole};
+    for (const auto& [c, image] : made)
+        images.push_back(image);
+    if (!sizesRead(images))
+        return;
+    Step named(*this, "CHANGE_IMAGE");
     bool replaced = false;
-    for (CFTComponent* c : selectionCopy()) {
-        if (!c->canSetImage())
-            continue;
-        if (const ImagePtr made = pattern(QSizeF(c->GetSizeX(), c->GetSizeY()))) {
-            givePicture(*c, made);
-            replaced = true;
-        }
+    for (const auto& [c, image] : made) {
+        givePicture(*c, image);
+        replaced = true;
     }
     if (replaced || !whole)
         return;
@@ -325,8 +347,10 @@ void ElementEditor::replaceOrInsertPattern(const std::function<ImagePtr(const QS
 
 void ElementEditor::applyImageEdit(CFTPicture& picture, ImagePtr edited, std::optional<QRectF> crop)
 {
-    const Step named(*this, edited ? "EDIT_IMAGE" : "CROP_IMAGE");
     const ImagePtr image = picture.GetObjectData().value<ImagePtr>();
+    if (!sizesRead({image, edited}))
+        return;
+    const Step named(*this, edited ? "EDIT_IMAGE" : "CROP_IMAGE");
     const QSizeF before = image ? image->size() : QSizeF();
     if (edited)
         replaceImage(picture, edited);
@@ -360,6 +384,8 @@ CFTComponent* ElementEditor::backgroundPicture() const
 
 void ElementEditor::setBackgroundPicture(ImagePtr image)
 {
+    if (!sizesRead({image}))
+        return;
     const Step named(*this, "SET_BACKGROUND");
     if (!image || !m_view || !m_document)
         return;

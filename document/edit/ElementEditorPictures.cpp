@@ -318,6 +318,13 @@ void ElementEditor::fillTextHolder(CFTComponent& c, sw::AttributedString text, c
 
 void ElementEditor::rearrangeDataHolders(const ImportDataSource* source)
 {
+    // The pictures the holders take are read together first: a holder takes the next one that reads.
+    std::vector<ImagePtr> read;
+    if (source)
+        for (const QVariant& entry : source->getArtWorks())
+            read.push_back(entryImage(entry.toMap()));
+    if (!sizesRead(read))
+        return;
     const Step named(*this, "CHANGE_TEXT");
     const QVariantList records = source ? source->getData() : QVariantList();
     if (!m_document || records.isEmpty()) {
@@ -364,7 +371,7 @@ void ElementEditor::fillPictureHolder(CFTComponent& c, CFTPicture& picture, cons
         const QVariantMap entry = pictures.at(qsizetype(position)).toMap();
         position = (position + 1) % size_t(pictures.size());
         const ImagePtr image = entryImage(entry);
-        if (!image)
+        if (!image || !image->isValid())
             continue;
         setPictureForObject(c, picture, image, c.getClassID() == ComponentClass::kPicture,
                             entry.value(sw::ArtworkRecord::ImagePath).toString());

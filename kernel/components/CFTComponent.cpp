@@ -2,6 +2,7 @@
 
 #include "foundation/CDDDrawer.h"
 #include "foundation/CDDWrappingPath.h"
+#include "kernel/components/CFTPicture.h"
 
 CFTComponent::CFTComponent() = default;
 
@@ -42,10 +43,17 @@ QPainterPath CFTComponent::GetPath(CDDDrawer*)
     return CDDDrawer::PathRect(mdOriginX, mdOriginY, mdSizeX, mdSizeY);
 }
 
+quint64 CFTComponent::pictureArrivals() const
+{
+    const CFTPicture* fill = GetFTFillingPicture();
+    return fill ? fill->pictureArrivals() : 0;
+}
+
 const CDDWrappingPath* CFTComponent::GetPathForTextWrap(CDDDrawer* drawer)
 {
-    if (mbIsLastPathValid && mLastPath)
+    if (mbIsLastPathValid && mLastPath && mLastPathArrivals == pictureArrivals())
         return mLastPath.get();
+    mLastPathArrivals = pictureArrivals();
     mLastPath = std::make_unique<CDDWrappingPath>(GetPath(drawer), textWrap(mTextWrapType), mdInset, mdAngle,
                                                   IsFlipX(), IsFlipY());
     mbIsLastPathValid = true;

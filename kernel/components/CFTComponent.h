@@ -388,6 +388,7 @@ public:
     virtual void SetFillingType(fillType) {}
     // The picture component a shape is filled with.
     virtual CFTPicture* GetFTFillingPicture() const { return nullptr; }
+    quint64 pictureArrivals() const override;
     virtual void SetFTFillingPicture(const CFTPicture*) {}
     virtual std::shared_ptr<sw::Image> GetFillingPicture() const { return nullptr; }
     virtual void SetFillingPicture(std::shared_ptr<sw::Image>, const CDDString&) {}
@@ -474,6 +475,7 @@ protected:
     double _dSnapshotSizeY = 0;
     std::unique_ptr<CDDWrappingPath> mLastPath;
     bool mbIsLastPathValid = false;
+    quint64 mLastPathArrivals = 0; // of its pictures, when the wrap outline was made
     double mdInset = 0;
     int mTextWrapType = kWrapNone;
 };

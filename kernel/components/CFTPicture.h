@@ -23,6 +23,7 @@ public:
     // ---- kind and data
     compType getType() const override { return kCompPicture; }
     int getClassID() const override { return ComponentClass::kPicture; }
+    quint64 pictureArrivals() const override { return mPicture.arrivals() + mMask.arrivals(); }
     void setDataRef(const CDDString& reference) override { mPicture.setDataRef(reference); }
     CDDString getDataRef() const override { return mPicture.getDataRef(); }
 

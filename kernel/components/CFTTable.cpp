@@ -523,3 +523,11 @@ int CFTTable::getCursorRectsByType(cursorType type, SRect* rects, bool selected,
     }
     return count;
 }
+
+quint64 CFTTable::pictureArrivals() const
+{
+    quint64 arrivals = 0;
+    for (const std::unique_ptr<CFTTableCell>& cell : m_cells)
+        arrivals += cell->picture().arrivals() + cell->mask().arrivals();
+    return arrivals;
+}

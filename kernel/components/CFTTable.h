@@ -86,6 +86,7 @@ public:
     // ---- component operations
     compType getType() const override { return compType(42); }
     int getClassID() const override { return ComponentClass::kTable; }
+    quint64 pictureArrivals() const override;
     bool canSetImage() override { return true; }
     void StartOperation(operMode mode, const CFTViewContext* view, int modifiers, int dot) override;
     void MoveDot(int& dot, double dx, double dy, const CFTViewContext* view) override;

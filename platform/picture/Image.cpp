@@ -7,6 +7,7 @@
 #include "platform/picture/OwnSvgImage.h"
 
 #include "platform/picture/PdfWriterProbe.h"
+#include "platform/picture/PictureNeeds.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/RemoteVectorImage.h"
 
@@ -105,7 +106,7 @@ QString Image::unsupportedFormatMessage()
     return QStringLiteral("unsupported picture format");
 }
 
-QString Image::refusalText(const QString& reason)
+QString Image::refusalText(const QString& reason, PictureRefusal cause)
 {
     QString text =
         reason.trimmed().isEmpty() ? QStringLiteral("the picture cannot be read") : reason.trimmed();
@@ -127,6 +128,9 @@ QString Image::refusalText(const QString& reason)
          {RegularFile::Failure::NotRegular, RegularFile::Failure::TooLarge, RegularFile::Failure::ReadError})
         if (reason == fileFailure(failure))
             return text;
+    // Only what the picture itself brought on says something of the file.
+    if (cause != PictureRefusal::Unreadable && cause != PictureRefusal::Costly)
+        return text;
     return text + QStringLiteral(" It may be damaged or use features this program cannot draw safely.");
 }
 
@@ -143,7 +147,7 @@ bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
 std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
 {
     std::shared_ptr<Image> image = fromDataSoon(data, error);
-    if (image && asking() == Asking::Waiting && !image->isValid()) {
+    if (image && !PictureWork::onWindowThread() && !image->isValid()) {
         if (error)
             *error = image->errorString();
         return nullptr;
@@ -171,7 +175,16 @@ std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
             *error = reason;
         return nullptr;
     }
-    return fromData(*data, error);
+    std::shared_ptr<Image> image = fromDataSoon(*data, error);
+    // The log and a wait for it name its file.
+    if (image && image->m_vector)
+        image->m_vector->setLabel(path);
+    if (image && !PictureWork::onWindowThread() && !image->isValid()) {
+        if (error)
+            *error = image->errorString();
+        return nullptr;
+    }
+    return image;
 }
 
 std::shared_ptr<Image> Image::fromOwnFile(const QString& path, QString* error)
@@ -222,8 +235,10 @@ Image::~Image()
 
 void Image::ensureLoaded() const
 {
-    if (!m_pending)
+    if (!m_pending) {
+        fallBack();
         return;
+    }
     m_pending = false;
     if (m_read) {
         const QByteArray data = std::exchange(m_read, nullptr)();
@@ -239,6 +254,41 @@ void Image::ensureLoaded() const
     // Read when first drawn, inside a document: nobody else would say why it shows nothing.
     if (!m_error.isEmpty())
         SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is not shown:" << m_error;
+}
+
+void Image::setFallbackFile(const QString& path)
+{
+    m_fallback = path;
+}
+
+void Image::fallBack() const
+{
+    if (m_fallback.isEmpty() || !m_vector || !m_vector->decided() ||
+        m_vector->refusalCause() != PictureRefusal::Unreadable)
+        return;
+    const QString file = std::exchange(m_fallback, QString());
+    // A backup beside a document's own files: a link there may point anywhere.
+    const std::optional<QByteArray> data =
+        RegularFile::read(file, kMaxFileBytes, nullptr, nullptr, RegularFile::Links::Refuse);
+    if (!data)
+        return;
+    std::unique_ptr<VectorImage> was = std::move(m_vector);
+    const QByteArray encoded = m_encoded;
+    const ImageKind kind = m_kind;
+    m_error.clear();
+    if (!decode(*data)) {
+        // Nothing better there: the picture stays as it was refused.
+        m_vector = std::move(was);
+        m_encoded = encoded;
+        m_kind = kind;
+        m_error.clear();
+        return;
+    }
+    SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is read from" << file;
+    m_arrivalsBefore += was->arrivals() + 1;
+    m_pdfLoss.reset();
+    if (m_vector)
+        m_vector->setLabel(file);
 }
 
 bool Image::decode(const QByteArray& data) const
@@ -325,8 +375,58 @@ bool Image::isValid() const
     ensureLoaded();
     if (!m_vector)
         return !m_bitmap.isNull() && !m_size.isEmpty();
-    // On screen, one still being decided counts as one: its stand-in is drawn.
-    return m_vector->refusal().isEmpty() && (asking() != Asking::Waiting || !m_vector->size().isEmpty());
+    // On the window's thread, one still being decided counts as one: its stand-in is drawn.
+    return m_vector->refusal().isEmpty() && (PictureWork::onWindowThread() || !m_vector->size().isEmpty());
+}
+
+PictureRefusal Image::refusalCause() const
+{
+    ensureLoaded();
+    if (m_vector)
+        return m_vector->refusalCause();
+    return m_error.isEmpty() ? PictureRefusal::None : PictureRefusal::Unreadable;
+}
+
+bool Image::decided() const
+{
+    ensureLoaded();
+    return !m_vector || m_vector->decided();
+}
+
+bool Image::waitForLook(const QString& what) const
+{
+    return waitForLooks({std::const_pointer_cast<Image>(shared_from_this())}, what);
+}
+
+bool Image::waitForLooks(const std::vector<std::shared_ptr<Image>>& images, const QString& what)
+{
+    const auto stop = std::make_shared<PictureWork::Stop>();
+    // A picture from outside not decided yet; one whose own file turned out no picture falls back
+    // on its backup here, which is waited for in its place.
+    const auto undecided = [&images] {
+        return std::any_of(images.begin(), images.end(),
+                           [](const std::shared_ptr<Image>& image) { return image && !image->decided(); });
+    };
+    for (const std::shared_ptr<Image>& image : images)
+        if (const VectorImage* vector = image ? image->vector() : nullptr)
+            vector->askLook(stop);
+    // The name the wait gives: the one picture's file, else how many are read.
+    QString named = what;
+    if (images.size() == 1 && images.front())
+        if (const auto* remote = dynamic_cast<const RemoteVectorImage*>(images.front()->vector()))
+            named = remote->waitingFor(what);
+    return PictureWork::waitUntil(
+        [&] {
+            if (!undecided())
+                return true;
+            // Asked again: one that fell back, or whose work a Stop elsewhere ended.
+            for (const std::shared_ptr<Image>& image : images)
+                if (const VectorImage* vector = image ? image->vector() : nullptr;
+                    vector && !vector->decided())
+                    vector->askLook(stop);
+            return false;
+        },
+        named, stop);
 }
 
 QString Image::errorString() const
@@ -338,7 +438,7 @@ QString Image::errorString() const
 
 quint64 Image::arrivals() const
 {
-    return m_vector ? m_vector->arrivals() : 0;
+    return m_arrivalsBefore + (m_vector ? m_vector->arrivals() : 0);
 }
 
 ImageKind Image::kind() const
@@ -399,14 +499,29 @@ QImage Image::rasterized(const QSize& pixels) const
     return m_bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage Image::drawnFor(const QSize& pixels, const QString& what) const
+{
+    ensureLoaded();
+    const auto* remote = dynamic_cast<const RemoteVectorImage*>(m_vector.get());
+    if (!remote || pixels.isEmpty() || !withinLimits(pixels))
+        return rasterized(pixels);
+    return waitForLook(what) && isValid() ? remote->drawnFor(pixels, what) : QImage();
+}
+
 void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) const
 {
+    ensureLoaded();
+    // An output looked over: what it will take of a picture from outside is asked for.
+    PictureNeeds* needs = PictureNeeds::of(painter);
+    if (needs && m_vector)
+        m_vector->need(*needs);
     if (!isValid() || target.isEmpty())
         return;
     const QSizeF size = this->size();
-    // Still being decided, on screen: its stand-in over the target.
+    // Still being read: on screen its stand-in over the target; nothing in an output.
     if (size.isEmpty()) {
-        drawRasterized(painter, target);
+        if (!needs)
+            drawRasterized(painter, target);
         return;
     }
     const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), size) : source;
@@ -461,6 +576,11 @@ void Image::drawRasterized(QPainter& painter, const QRectF& whole) const
     const QSize pixels = devicePixels(painter, whole);
     if (pixels.isEmpty())
         return;
+    if (PictureNeeds* needs = PictureNeeds::of(painter)) {
+        if (m_vector && withinLimits(pixels))
+            m_vector->needDrawing(*needs, pixels);
+        return;
+    }
     const QImage drawn = rasterized(pixels);
     if (!drawn.isNull())
         painter.drawImage(whole, drawn);
@@ -476,159 +596,15 @@ bool Image::keepsLookInPdf() const
 
 PdfWriterProbe::Loss Image::pdfLoss() const
 {
-    // Looked over before it is made: the loss is told once the vectors are decided.
-    if (asking() != Asking::Waiting)
-        return m_pdfLoss.value_or(PdfWriterProbe::Loss::None);
+    // Asked of vectors at hand that look as the picture does: the answer stands.
+    if (!m_vector->vectorsDecided())
+        return PdfWriterProbe::Loss::None;
     if (!m_pdfLoss) {
         const QSizeF size = m_vector->size();
         m_pdfLoss = PdfWriterProbe::loss(
             [&](QPainter& painter) { m_vector->render(painter, QRectF(QPointF(0, 0), size)); }, size);
     }
     return *m_pdfLoss;
-}
-
-namespace {
-
-thread_local Image::Asking t_asking = Image::Asking::Waiting;
-// What the output looked over now has asked for.
-thread_local std::vector<std::function<bool()>>* t_asked = nullptr;
-
-// Paints nothing; reads as the output's engine does (a PDF, pixels).
-class LookingEngine : public QPaintEngine
-{
-public:
-    explicit LookingEngine(Type type) : QPaintEngine(AllFeatures), m_type(type) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override {}
-    Type type() const override { return m_type; }
-
-private:
-    Type m_type;
-};
-
-// The output's measures, over the engine.
-class LookingDevice : public QPaintDevice
-{
-public:
-    LookingDevice(const QPaintDevice& like, QPaintEngine* engine) : m_like(like), m_engine(engine) {}
-    QPaintEngine* paintEngine() const override { return m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_like.width();
-        case PdmHeight:
-            return m_like.height();
-        case PdmWidthMM:
-            return m_like.widthMM();
-        case PdmHeightMM:
-            return m_like.heightMM();
-        case PdmNumColors:
-            return m_like.colorCount();
-        case PdmDepth:
-            return m_like.depth();
-        case PdmDpiX:
-            return m_like.logicalDpiX();
-        case PdmDpiY:
-            return m_like.logicalDpiY();
-        case PdmPhysicalDpiX:
-            return m_like.physicalDpiX();
-        case PdmPhysicalDpiY:
-            return m_like.physicalDpiY();
-        case PdmDevicePixelRatio:
-            return int(m_like.devicePixelRatio());
-        case PdmDevicePixelRatioScaled:
-            return int(m_like.devicePixelRatio() * devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    const QPaintDevice& m_like;
-    QPaintEngine* m_engine;
-};
-
-} // namespace
-
-Image::Asking Image::asking()
-{
-    return t_asking;
-}
-
-Image::ScreenDrawing::ScreenDrawing() : m_outer(std::exchange(t_asking, Asking::Screen)) {}
-
-Image::ScreenDrawing::~ScreenDrawing()
-{
-    t_asking = m_outer;
-}
-
-bool Image::ScreenDrawing::active()
-{
-    return t_asking == Asking::Screen;
-}
-
-Image::PreparedOutput::~PreparedOutput()
-{
-    if (m_outer)
-        t_asking = *m_outer;
-}
-
-void Image::drawOutput(QPaintDevice& device, const std::function<void(QPainter&)>& draw)
-{
-    const PreparedOutput prepared = prepareOutput(device, draw);
-    QPainter painter(&device);
-    draw(painter);
-}
-
-Image::PreparedOutput Image::prepareOutput(const QPaintDevice& like,
-                                           const std::function<void(QPainter&)>& draw)
-{
-    // On screen nothing waits; and an output without a picture from outside has nothing to make first.
-    if (asking() != Asking::Waiting || !RemoteVectorImage::anyLiving())
-        return {};
-    const QPaintEngine* engine = like.paintEngine();
-    const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
-    for (const Asking round : {Asking::Decisions, Asking::Drawings}) {
-        std::vector<std::function<bool()>> asked;
-        const Asking outer = std::exchange(t_asking, round);
-        auto* const outerAsked = std::exchange(t_asked, &asked);
-        {
-            LookingEngine looking(type);
-            LookingDevice device(like, &looking);
-            QPainter painter(&device);
-            if (painter.isActive())
-                draw(painter);
-        }
-        t_asked = outerAsked;
-        t_asking = outer;
-        // Nothing asked for: every answer it needs is at hand, and nothing goes as pixels.
-        if (asked.empty())
-            return {};
-        std::erase_if(asked, [](const auto& done) { return !done; });
-        const bool made = PictureWork::wait(
-            [&asked] {
-                return std::all_of(asked.begin(), asked.end(), [](const auto& done) { return done(); });
-            },
-            QStringLiteral("Drawing the pictures"));
-        if (!made)
-            return PreparedOutput(std::exchange(t_asking, Asking::Stopped));
-    }
-    return {};
-}
-
-void Image::askedForOutput(std::function<bool()> done)
-{
-    if (t_asked)
-        t_asked->push_back(std::move(done));
 }
 
 } // namespace sw

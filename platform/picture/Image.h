@@ -11,6 +11,11 @@
 // process of our own (RemoteVectorImage.h); the interface's own SVG pictures by
 // QtSvg here (fromOwnFile). Every other kind (EPS, ...) fails with
 // "unsupported picture format". Main thread only.
+//
+// A picture from outside is decided beside the window (PictureWork.h): on the
+// window's thread it is taken as it is at hand, and waited for by name only
+// (waitForLook; an output's PictureOutput); on any other thread what it is
+// asked is waited for.
 
 #include "platform/picture/PdfWriterProbe.h"
 #include "platform/picture/PictureKinds.h"
@@ -25,24 +30,45 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
 
 namespace sw {
 
+class PictureNeeds;
+namespace PictureWork {
+class Stop;
+}
+
+// Why a picture is not drawn.
+enum class PictureRefusal : quint8 {
+    None,
+    Unreadable, // no picture, damaged, or its reader failed on it
+    Costly,     // beyond its bound of work or memory
+    Budget,     // its document's pictures took all the work allowed them
+    NoHelper,   // no picture helper could be started
+};
+
 // A resolution-independent representation (a PDF page, an SVG drawing).
 class VectorImage
 {
 public:
     virtual ~VectorImage();
-    // Points. One from outside is decided beside the window: asked while
-    // drawing on screen before it is, empty (Image::ScreenDrawing).
+    // Points. One from outside is decided beside the window: until it is, on
+    // the window's thread, empty (PictureWork.h).
     virtual QSizeF size() const = 0;
-    // Why it cannot be drawn at all; empty when it can (or, on screen, is not yet known).
+    // Why it cannot be drawn at all, and of what kind; empty (None) when it can or is not decided yet.
     virtual QString refusal() const { return {}; }
+    virtual PictureRefusal refusalCause() const { return PictureRefusal::None; }
     // Grows whenever a better drawing of it has come: what was made of it before is made again.
     virtual quint64 arrivals() const { return 0; }
+    // Whether its size (or its refusal) is known.
+    virtual bool decided() const { return true; }
+    // Its look asked for beside the window, though the user stopped its reading:
+    // a command or an output needs it; `stop` ends the work.
+    virtual void askLook(const std::shared_ptr<PictureWork::Stop>& /*stop*/) const {}
     // The whole drawing mapped onto the target rectangle, as vectors where the
     // painter's device keeps them (PDF output).
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
@@ -50,80 +76,32 @@ public:
     virtual QImage rasterize(const QSize& pixels) const = 0;
     // Whether render() draws what rasterize() does. Where it does not, the
     // format's own renderer is the picture's look, and it is drawn as pixels.
+    // One from outside whose vectors are not decided yet is, on the window's
+    // thread, taken to be (they are asked for; what is at hand is drawn).
     virtual bool vectorsFaithful() const { return true; }
+    virtual bool vectorsDecided() const { return true; }
     // Whether the picture goes onto this painter as pixels (its format's
     // renderer's, at the device's resolution) rather than through render().
     virtual bool drawnAsPixels(const QPainter&) const { return !vectorsFaithful(); }
     // Whom a drawing that fails names in the log: its file, or its name.
     virtual void setLabel(const QString&) {}
+    // An output's look-over draws it (PictureNeeds.h): what its drawing lacks is
+    // asked for; and, at these pixels, its drawing.
+    virtual void need(PictureNeeds&) const {}
+    virtual void needDrawing(PictureNeeds&, const QSize& /*pixels*/) const {}
 };
 
 class Image : public std::enable_shared_from_this<Image>
 {
 public:
-    // How a picture from outside answers on this thread what is not at hand.
-    enum class Asking {
-        Waiting,   // it waits for the answer: a command, an output, a thread of its own
-        Screen,    // a screen's drawing: a stand-in, the answer asked for beside the window
-        Decisions, // an output looked over first: the decisions it needs asked for
-        Drawings,  // looked over again: the drawings it takes as pixels asked for, to be kept
-        Stopped,   // an output whose making the user stopped: what is at hand, else a stand-in, nothing asked
-    };
-    static Asking asking();
-
-    // While one lives on this thread, pictures from outside wait for nothing:
-    // what is not at hand is asked for beside the window and a stand-in drawn
-    // meanwhile (a screen's drawing; the views draw again when it comes,
-    // PictureWork::kPictureArrived). Anywhere else, asking waits for the answer.
-    class ScreenDrawing
-    {
-    public:
-        ScreenDrawing();
-        ~ScreenDrawing();
-        ScreenDrawing(const ScreenDrawing&) = delete;
-        ScreenDrawing& operator=(const ScreenDrawing&) = delete;
-        static bool active();
-
-    private:
-        Asking m_outer;
-    };
-
-    // An output (an export, a print, a document's previews) has its pictures
-    // from outside made beside the window before it is drawn, in parallel:
-    // `draw` runs on a device that paints nothing but reads as `like` does,
-    // once asking for the decisions it needs and once for the drawings it
-    // takes as pixels, each round waited for; the output's own drawing then
-    // finds them at hand. Where the user stopped that, the output's own drawing,
-    // while the answer lives, waits for nothing and asks nothing: what was not
-    // made is drawn as its stand-in, with no new wait for each picture.
-    class [[nodiscard]] PreparedOutput
-    {
-    public:
-        ~PreparedOutput();
-        PreparedOutput(const PreparedOutput&) = delete;
-        PreparedOutput& operator=(const PreparedOutput&) = delete;
-        bool stopped() const { return m_outer.has_value(); }
-
-    private:
-        friend class Image;
-        PreparedOutput() = default;
-        explicit PreparedOutput(Asking outer) : m_outer(outer) {}
-        std::optional<Asking> m_outer; // what this thread asked before the stopped output
-    };
-    static PreparedOutput prepareOutput(const QPaintDevice& like, const std::function<void(QPainter&)>& draw);
-    // An image, or another device painted in one go: prepared, then drawn.
-    static void drawOutput(QPaintDevice& device, const std::function<void(QPainter&)>& draw);
-    // Work asked for while an output is looked over: `done` says when it has ended.
-    static void askedForOutput(std::function<bool()> done);
-
     // ---- making images
     // Null with a reason in *error when the bytes are no picture we can show.
-    // A picture from outside is decided beside the window, and waited for
-    // where this thread waits (asking()).
+    // A picture from outside is decided beside the window: on the window's
+    // thread it is answered while it is (isValid() until it is refused), on
+    // any other thread once it is.
     static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
-    // The same without waiting: a picture from outside is being decided when
-    // it is answered (isValid() and errorString() wait for it), so that many
-    // read together are decided together.
+    // The same, answered on every thread while a picture from outside is being
+    // decided, so that many read together are decided together.
     static std::shared_ptr<Image> fromDataSoon(const QByteArray& data, QString* error = nullptr);
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
     // A picture of our own (the interface's images among the resources): an
@@ -147,9 +125,9 @@ public:
     static bool hasReadableFileType(const QString& path);
     static QString unsupportedFormatMessage();
     // What a user is told of a refusal: the reason as a sentence, and what it
-    // may mean (the kinds that are read, or a picture damaged or beyond what
-    // is drawn safely).
-    static QString refusalText(const QString& reason);
+    // may mean (the kinds that are read, or, for a picture of its own making,
+    // one damaged or beyond what is drawn safely).
+    static QString refusalText(const QString& reason, PictureRefusal cause = PictureRefusal::Unreadable);
     // Whether Qt's own image reading, given these first bytes and this format
     // (a file's suffix), would take them for SVG: its plug-in reads the files
     // a drawing names, so bytes from outside never go to it.
@@ -183,6 +161,8 @@ public:
     QByteArray encodedData() const;
     // The file a lazily read image refers to; empty otherwise.
     QString referencedFile() const { return m_file; }
+    // Where it is read from when its own file turns out no picture (a backup of its folder).
+    void setFallbackFile(const QString& path);
     // Size in points (bitmaps: pixels at the resolution the file states, 72 dpi
     // when it states none).
     QSizeF size() const;
@@ -193,12 +173,26 @@ public:
     QSize pixelSize() const;
     const VectorImage* vector() const;
     QString errorString() const;
+    PictureRefusal refusalCause() const;
     // Grows whenever a better drawing of a picture from outside has come.
     quint64 arrivals() const;
+    // Whether its size (or its refusal) is known: always, but for a picture
+    // from outside while it is read on the window's thread.
+    bool decided() const;
+    // Waits by name, with `what` in the wait's sheet, until it is decided: a
+    // command that needs its size. False when the user stopped the wait.
+    bool waitForLook(const QString& what) const;
+    // The same for pictures read together (null ones are passed over).
+    static bool waitForLooks(const std::vector<std::shared_ptr<Image>>& images, const QString& what);
 
     // ---- drawing
-    // The whole picture at this pixel size (bitmaps scaled smoothly).
+    // The whole picture at this pixel size (bitmaps scaled smoothly). One from
+    // outside on the window's thread: as it is at hand (its stand-in while its
+    // drawing is not, the drawing asked for).
     QImage rasterized(const QSize& pixels) const;
+    // The same, a picture from outside drawn and waited for by name: a command
+    // that takes its pixels. Null when the user stopped the wait, or it cannot be drawn.
+    QImage drawnFor(const QSize& pixels, const QString& what) const;
     // The source rectangle (points of size(); empty: all of it) into the target
     // rectangle. Vector pictures stay vectors on vector devices; one whose
     // vectors are not faithful, that is drawnAsPixels on the painter (an SVG
@@ -214,6 +208,8 @@ public:
 private:
     Image() = default;
     void ensureLoaded() const;
+    // Read from its fallback file, once its own turned out no picture.
+    void fallBack() const;
     bool decode(const QByteArray& data) const;
     bool decodeBitmap(const QByteArray& data, const char* format) const;
     void drawRasterized(QPainter& painter, const QRectF& whole) const;
@@ -233,6 +229,8 @@ private:
     mutable std::unique_ptr<VectorImage> m_vector;
     mutable QSizeF m_size;
     mutable std::optional<PdfWriterProbe::Loss> m_pdfLoss;
+    mutable QString m_fallback;
+    mutable quint64 m_arrivalsBefore = 0; // of the drawing it fell back from
 };
 
 } // namespace sw

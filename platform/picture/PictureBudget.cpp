@@ -25,6 +25,37 @@ bool PictureBudget::spent() const
     return m_wasted.load() >= m_seconds + kSecondsPerMegabyte * double(m_bytes.load()) / (1024 * 1024);
 }
 
+void PictureBudget::join(std::weak_ptr<Member> member)
+{
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_members, [](const std::weak_ptr<Member>& gone) { return gone.expired(); });
+    m_members.push_back(std::move(member));
+}
+
+std::vector<std::shared_ptr<PictureBudget::Member>> PictureBudget::living() const
+{
+    std::vector<std::shared_ptr<Member>> alive;
+    const std::lock_guard lock(m_mutex);
+    for (const std::weak_ptr<Member>& member : m_members)
+        if (std::shared_ptr<Member> held = member.lock())
+            alive.push_back(std::move(held));
+    return alive;
+}
+
+void PictureBudget::stopReading()
+{
+    for (const std::shared_ptr<Member>& member : living())
+        member->stopReading();
+}
+
+int PictureBudget::unread() const
+{
+    int count = 0;
+    for (const std::shared_ptr<Member>& member : living())
+        count += member->unread() ? 1 : 0;
+    return count;
+}
+
 PictureBudget::Scope::Scope(std::shared_ptr<PictureBudget> budget) : m_outer(std::move(t_current))
 {
     t_current = std::move(budget);

@@ -1,5 +1,7 @@
 #pragma once
-// The work a document's pictures from outside may take in the picture helpers.
+// The work a document's pictures from outside may take in the picture helpers,
+// and their reading, which the user may stop in the document's window.
+//
 // A picture that makes progress through its bytes is worth work in proportion
 // to them: each brings its share to a budget of the document's own, beside
 // what every document is given. Every request of its pictures counts (what the
@@ -15,6 +17,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace sw {
 
@@ -36,6 +40,23 @@ public:
     void spend(double seconds);
     bool spent() const;
 
+    // A picture of the document, as its reading sees it.
+    class Member
+    {
+    public:
+        virtual ~Member() = default;
+        // The user stopped the document's reading: what is under way ends, and
+        // its screen asks nothing more until an output or a command needs it.
+        virtual void stopReading() = 0;
+        // Whether work on it is asked for and not done.
+        virtual bool unread() const = 0;
+    };
+    void join(std::weak_ptr<Member> member);
+    // The user's Stop in the document's window: its pictures' reading, not another document's.
+    void stopReading();
+    // How many of its pictures are still being read.
+    int unread() const;
+
     // The budget of the pictures read on this thread while one lives (a
     // document's opening, drawing, printing); none outside one.
     class Scope
@@ -52,9 +73,13 @@ public:
     static std::shared_ptr<PictureBudget> current();
 
 private:
+    std::vector<std::shared_ptr<Member>> living() const;
+
     const double m_seconds;
     std::atomic<qint64> m_bytes{0};
     std::atomic<double> m_wasted{0};
+    mutable std::mutex m_mutex;
+    mutable std::vector<std::weak_ptr<Member>> m_members;
 };
 
 } // namespace sw

@@ -4,14 +4,11 @@
 #include "platform/picture/PictureHelper.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QThread>
 #include <QThreadPool>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 
 namespace sw::PictureWork {
@@ -21,7 +18,6 @@ const char* const kPictureArrived = "PictureHasArrived";
 namespace {
 
 thread_local bool t_pictureThread = false;
-thread_local quint64 t_startedAt = 0; // the stops when the work running here was started
 
 struct Work
 {
@@ -29,9 +25,9 @@ struct Work
     std::condition_variable changed;
     quint64 endings = 0;
     Waiter waiter;
-    std::map<quint64, qint64> pending; // by number: when it was started
-    quint64 nextNumber = 1;
-    std::atomic<quint64> stops{0};
+    int pending = 0;
+    std::atomic<const QThread*> windowThread{nullptr};
+    std::atomic<int> waiting{0};
     std::atomic<bool> telling{false};
 };
 
@@ -69,7 +65,7 @@ void tellMainThread()
         Qt::QueuedConnection);
 }
 
-bool waitPlainly(const std::function<bool()>& done)
+bool waitPlainly(const std::function<bool()>& done, const StopPtr& stop)
 {
     Work& state = work();
     for (;;) {
@@ -80,6 +76,8 @@ bool waitPlainly(const std::function<bool()>& done)
         }
         if (done())
             return true;
+        if (stop && stop->stopped())
+            return false;
         std::unique_lock lock(state.mutex);
         // Checked again now and then as well: an answer kept by another thread ends no work.
         state.changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return state.endings != seen; });
@@ -90,22 +88,16 @@ bool waitPlainly(const std::function<bool()>& done)
 
 void start(std::function<void()> job)
 {
-    Work& state = work();
-    quint64 number = 0;
-    // Now, not when a thread takes it: a Stop ends what waits for a thread as well.
-    const quint64 mark = state.stops;
     {
-        const std::lock_guard lock(state.mutex);
-        number = state.nextNumber++;
-        state.pending.emplace(number, QDateTime::currentMSecsSinceEpoch());
+        const std::lock_guard lock(work().mutex);
+        ++work().pending;
     }
-    pool().start([job = std::move(job), number, mark] {
+    pool().start([job = std::move(job)] {
         t_pictureThread = true;
-        t_startedAt = mark;
         job();
         {
             const std::lock_guard lock(work().mutex);
-            work().pending.erase(number);
+            --work().pending;
         }
         ended();
     });
@@ -122,22 +114,60 @@ bool onPictureThread()
     return t_pictureThread;
 }
 
-bool wait(const std::function<bool()>& done, const QString& what)
+void setWindowThread(const QThread* thread)
+{
+    work().windowThread = thread;
+}
+
+bool onWindowThread()
+{
+    const QThread* window = work().windowThread;
+    return window && QThread::currentThread() == window;
+}
+
+bool waitUntil(const std::function<bool()>& done, const QString& what, const StopPtr& stop)
 {
     if (done())
         return true;
     Waiter waiter;
-    if (onMainThread()) {
+    if (onWindowThread()) {
         const std::lock_guard lock(work().mutex);
         waiter = work().waiter;
     }
-    return waiter ? waiter(done, what) : waitPlainly(done);
+    if (!waiter)
+        return waitPlainly(done, stop);
+    ++work().waiting;
+    const bool made = waiter({.done = done, .what = what, .stop = stop});
+    --work().waiting;
+    if (!made && stop)
+        stop->stop();
+    return made && !(stop && stop->stopped() && !done());
 }
 
 void setWaiter(Waiter waiter)
 {
     const std::lock_guard lock(work().mutex);
     work().waiter = std::move(waiter);
+}
+
+bool waiting()
+{
+    return work().waiting > 0;
+}
+
+bool startAndWait(std::function<void(const StopPtr& stop)> job, const QString& what)
+{
+    auto stop = std::make_shared<Stop>();
+    if (onPictureThread()) {
+        job(stop);
+        return true;
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    start([job = std::move(job), stop, ended] {
+        job(stop);
+        *ended = true;
+    });
+    return waitUntil([ended] { return ended->load(); }, what, stop);
 }
 
 void ended()
@@ -154,29 +184,7 @@ void ended()
 int pending()
 {
     const std::lock_guard lock(work().mutex);
-    return int(work().pending.size());
-}
-
-qint64 oldestStart()
-{
-    const std::lock_guard lock(work().mutex);
-    return work().pending.empty() ? 0 : work().pending.begin()->second;
-}
-
-void stopAll()
-{
-    ++work().stops;
-    ended();
-}
-
-quint64 stops()
-{
-    return work().stops;
-}
-
-quint64 startMark()
-{
-    return t_pictureThread ? t_startedAt : stops();
+    return work().pending;
 }
 
 } // namespace sw::PictureWork

@@ -1,25 +1,24 @@
 #pragma once
 // A picture from outside, read and drawn by the picture helpers
 // (PictureHelper.h) beside the window's thread (PictureWork.h): from the
-// moment it arrives it is decided there, its first look read with it, within
-// the bounds of PictureHelper::Budget, and drawings at new sizes, its vectors
-// and its PDF are made there as they are asked for. A thread that asks for an
-// answer waits for it, except while drawing on screen (Image::ScreenDrawing):
-// then what is not at hand is asked for and a stand-in drawn meanwhile (its
-// last good drawing scaled, its first look, or a light frame while it is read),
-// and the views draw again when it comes (arrivals()).
+// moment it arrives its look is decided there (RemoteLook.h), and its vectors
+// (RemoteVectors.h) and drawings at new sizes (RemoteDrawings.h) are made
+// there as they are asked for, each a part of its own.
 //
-// A picture whose first look is beyond its bound, or whose reading ends the
-// helper, is refused with the reason; a later drawing beyond its bound shows
-// its last good drawing, and drawings of as many pixels or more are not asked
-// for again. What the helper answered is kept by the picture's bytes
-// (PictureCache.h), refusals and drawings beyond bounds included, so that the
-// next process asks nothing it answered; a recording that does not read as one
-// (Recording.h) is never played, and one kept that way is asked for again.
-// What every kind needs before its reader sees it (an SVG's markup made
-// self-contained, a PDF's images checked) happens in the helper.
+// On the window's thread nothing here waits but what waits by name (a
+// command's waitForLook, an output's PictureOutput, pdf()): a drawing takes
+// what is at hand (its drawing, else its last good drawing or first look
+// scaled, or a light frame while it is read) and asks for the rest, and the
+// views draw again when it comes (arrivals()). An output's look-over
+// (PictureNeeds) asks for what its drawing will take and waits for it. Any
+// other thread waits for what it asks.
+//
+// The user's Stop in its document's strip ends its reading under way; its
+// screen asks nothing more of it until an output or a command needs it.
 
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureBudget.h"
+#include "platform/picture/PictureWork.h"
 
 #include <memory>
 
@@ -37,24 +36,35 @@ public:
 
     QSizeF size() const override;
     QString refusal() const override;
+    PictureRefusal refusalCause() const override;
     quint64 arrivals() const override;
+    bool decided() const override;
+    void askLook(const PictureWork::StopPtr& stop) const override;
+    // The drawing at these pixels made beside the window and waited for by name;
+    // its stand-in where it cannot be made, null when the wait was stopped.
+    QImage drawnFor(const QSize& pixels, const QString& what) const;
+    // What a wait for it tells the user: `what` and its file's name.
+    QString waitingFor(const QString& what) const;
     // The recording of vectors that look as the pixels do, else pixels at the device's resolution.
     void render(QPainter& painter, const QRectF& target) const override;
     QImage rasterize(const QSize& pixels) const override;
     bool vectorsFaithful() const override;
+    bool vectorsDecided() const override;
     bool drawnAsPixels(const QPainter& painter) const override;
     void setLabel(const QString& label) override;
+    void need(PictureNeeds& needs) const override;
+    void needDrawing(PictureNeeds& needs, const QSize& pixels) const override;
 
     // The picture as a one-page PDF of its size in points, its look kept in
-    // vectors, as its reader makes it; empty when it cannot be made. Waits.
+    // vectors, as its reader makes it; empty when it cannot be made. Waits by name.
     QByteArray pdf() const;
 
 private:
-    struct State;
-    explicit RemoteVectorImage(std::shared_ptr<State> state);
+    struct Parts;
+    explicit RemoteVectorImage(std::shared_ptr<Parts> parts);
     void drawPixels(QPainter& painter, const QRectF& target) const;
 
-    std::shared_ptr<State> m_state;
+    std::shared_ptr<Parts> m_parts;
 };
 
 } // namespace sw

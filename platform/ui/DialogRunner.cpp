@@ -383,4 +383,11 @@ void DialogRunner::whenRunEnds(std::function<void()> call)
     g_whenRunEnds.push_back(std::move(call));
 }
 
+DialogRunner::Holding::Holding(QWidget* window) : m_id(beginRun(nullptr, window, true, false)) {}
+
+DialogRunner::Holding::~Holding()
+{
+    endRun(m_id);
+}
+
 } // namespace sw

@@ -119,6 +119,20 @@ public:
     // Calls once, from the event loop, after the next run has ended (its caller
     // has gone on by then).
     static void whenRunEnds(std::function<void()> call);
+
+    // A run with no dialog of its own (a command waiting for a picture from
+    // outside, its sheet not shown yet): its caller waits in it, in the window.
+    class Holding
+    {
+    public:
+        explicit Holding(QWidget* window);
+        ~Holding();
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+
+    private:
+        quint64 m_id;
+    };
 };
 
 } // namespace sw

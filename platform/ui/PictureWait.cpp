@@ -1,17 +1,22 @@
 #include "platform/ui/PictureWait.h"
 
 #include "platform/Strings.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,15 +30,20 @@ namespace {
 // Most pictures are decided within this: no sheet comes and goes for them.
 constexpr int kPlainMilliseconds = 250;
 constexpr int kLookMilliseconds = 50;
+// The most pictures an alert names one by one.
+constexpr int kMostNamed = 8;
 
-int g_painting = 0;
+bool over(const PictureWork::Wait& wait)
+{
+    return wait.done() || (wait.stop && wait.stop->stopped());
+}
 
 // Without a sheet: the window goes on drawing and its timers run, but takes no
 // input, as under a sheet.
-bool within(const std::function<bool()>& done, int milliseconds)
+bool within(const PictureWork::Wait& wait, int milliseconds)
 {
     const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
+    while (!over(wait)) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
@@ -42,25 +52,60 @@ bool within(const std::function<bool()>& done, int milliseconds)
     return true;
 }
 
-bool waitWithSheet(const std::function<bool()>& done, const QString& what)
+// A window the window manager closes while a command waits closes once the command has ended: its
+// close now would free what the waiting command works on.
+class ClosesLater : public QObject
 {
-    if (g_painting > 0) {
-        while (!done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+public:
+    explicit ClosesLater(const QDialog* sheet) : m_sheet(sheet) { qApp->installEventFilter(this); }
+    ~ClosesLater() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& window : m_closed)
+            if (window)
+                QTimer::singleShot(0, window, [window] { window->close(); });
+    }
+    ClosesLater(const ClosesLater&) = delete;
+    ClosesLater& operator=(const ClosesLater&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Close || !event->spontaneous() || !window || !window->isWindow() ||
+            window == m_sheet)
+            return false;
+        if (!m_closed.contains(window))
+            m_closed.append(window);
+        event->ignore();
         return true;
     }
-    if (within(done, kPlainMilliseconds))
-        return true;
+
+private:
+    const QDialog* m_sheet;
+    QList<QPointer<QWidget>> m_closed;
+};
+
+bool waitWithSheet(const PictureWork::Wait& wait)
+{
+    QWidget* window = QApplication::activeWindow();
+    // Scripts' commands and a quit wait for the command's end (DialogRunner::documentsInUse).
+    const DialogRunner::Holding holding(window);
+    QDialog sheet(window);
+    const ClosesLater closes(&sheet);
+    if (within(wait, kPlainMilliseconds))
+        return wait.done();
     // Answers scripted in place of the screen (tests) are for questions: this is none.
     if (DialogRunner::handler()) {
-        while (!within(done, 1000)) {
+        while (!within(wait, 1000)) {
         }
-        return true;
+        return wait.done();
     }
-    QDialog sheet(QApplication::activeWindow());
-    sheet.setWindowTitle(swTr("Drawing Pictures"));
+    const QString title = swTr("Drawing Pictures");
+    sheet.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&sheet);
-    auto* label = new QLabel(what.trimmed().isEmpty() ? swTr("Reading the picture") : what.trimmed(), &sheet);
+    auto* label =
+        new QLabel(wait.what.trimmed().isEmpty() ? swTr("Reading the picture") : wait.what.trimmed(), &sheet);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto* bar = new QProgressBar(&sheet);
@@ -71,35 +116,51 @@ bool waitWithSheet(const std::function<bool()>& done, const QString& what)
     stop->setAccessibleName(swTr("Stop"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
     layout->addWidget(buttons);
+    // Wide enough for its whole title beside the frame's buttons, and for a file's name on a line.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    sheet.setMinimumWidth(std::max(360, metrics.horizontalAdvance(title) +
+                                            6 * sheet.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &sheet, [&] {
-        if (done())
+        if (over(wait))
             DialogRunner::stopModal(&sheet, DialogRunner::OKButton);
     });
     look.start(kLookMilliseconds);
     const int code = DialogRunner::runModal(&sheet, QStringLiteral("PictureWait"));
     look.stop();
-    if (done() || code == DialogRunner::OKButton)
-        return true;
-    PictureWork::stopAll();
-    return false;
+    return wait.done() || (code == DialogRunner::OKButton && !(wait.stop && wait.stop->stopped()));
+}
+
+// Names the pictures an output would be made without, and why; true to make it all the same.
+bool confirmLeavingOut(const std::vector<PictureOutput::LeftOut>& leftOut, const QString& what)
+{
+    AlertRequest alert;
+    alert.name = QStringLiteral("PicturesLeftOut");
+    alert.window = QApplication::activeWindow();
+    alert.messageText = leftOut.size() == 1
+                            ? swTr("%1 would be made without a picture.").arg(what)
+                            : swTr("%1 would be made without %2 pictures.").arg(what).arg(leftOut.size());
+    alert.messageText[0] = alert.messageText[0].toUpper();
+    QStringList lines;
+    for (size_t i = 0; i < leftOut.size() && i < size_t(kMostNamed); ++i) {
+        const QString name = leftOut[i].picture.isEmpty() ? swTr("A picture") : leftOut[i].picture;
+        lines << swTr("%1: %2.").arg(name, leftOut[i].why);
+    }
+    if (leftOut.size() > size_t(kMostNamed))
+        lines << swTr("and %1 more.").arg(leftOut.size() - size_t(kMostNamed));
+    alert.informativeText = lines.join(u'\n');
+    alert.buttons = {{swTr("Make It Anyway"), AlertButton::Accept}, {swTr("Cancel"), AlertButton::Reject}};
+    return DialogRunner::runAlert(alert) == DialogRunner::AlertFirstButtonReturn;
 }
 
 } // namespace
 
 void install()
 {
+    // The thread that starts the application is the window's.
+    PictureWork::setWindowThread(QThread::currentThread());
     PictureWork::setWaiter(&waitWithSheet);
-}
-
-Painting::Painting()
-{
-    ++g_painting;
-}
-
-Painting::~Painting()
-{
-    --g_painting;
+    PictureOutput::setConfirmation(&confirmLeavingOut);
 }
 
 } // namespace sw::PictureWait

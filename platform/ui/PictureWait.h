@@ -1,24 +1,18 @@
 #pragma once
-// How a command on the window's thread waits for a picture from outside that
-// it needs to end (an inserted picture's size, a print's drawings): a moment
-// plainly, then with a sheet that says what it waits for, moving while the
-// pictures are decided beside the window, and Stop, which stops them (they are
-// refused as stopped) and lets the command end. Installed at start-up as the
-// pictures' waiter (PictureWork::setWaiter).
+// How the window's thread waits by name for pictures from outside (a
+// command for the size it needs, an output for the pictures it draws): a
+// moment plainly, then with a sheet that names the file it reads and moves
+// while the pictures are made beside the window, and Stop, which ends that
+// wait only (PictureWork::waitUntil). The window goes on drawing throughout,
+// but takes no other command: its input waits under the sheet, a window
+// closed by the window manager closes once the command has ended, and
+// scripts' commands wait for it or are refused (DialogRunner::Holding).
+//
+// Also how an output that would leave pictures out asks the user first
+// (PictureOutput::setConfirmation). Installed at start-up.
 
 namespace sw::PictureWait {
 
 void install();
-
-// While a widget paints (the application object says so), a wait shows no
-// sheet and runs no events: a paint event cannot run another's.
-class Painting
-{
-public:
-    Painting();
-    ~Painting();
-    Painting(const Painting&) = delete;
-    Painting& operator=(const Painting&) = delete;
-};
 
 } // namespace sw::PictureWait

@@ -91,8 +91,8 @@ void CCDCalibrationView::createComponentsImage()
     if (!label || !element)
         return;
     const double w = label->width(), h = label->height();
-    const QImage rendering =
-        CCDDocument::createImageWithftDocument(element, int(std::lround(72 * m_zoom)), false);
+    const QImage rendering = CCDDocument::createImageWithftDocument(element, int(std::lround(72 * m_zoom)),
+                                                                    false, CCDDocument::PicturesAs::AtHand);
     if (rendering.isNull() || w <= 0 || h <= 0)
         return;
     QImage picture(QSize(int(std::ceil(w * m_zoom)), int(std::ceil(h * m_zoom))),

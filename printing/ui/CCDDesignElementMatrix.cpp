@@ -146,7 +146,8 @@ void CCDDesignElementMatrix::mouseReleaseEvent(QMouseEvent*)
 
 void CCDDesignElementMatrix::setDragPicture(QDrag& drag, CFTCDDocument* element)
 {
-    const QImage picture = CCDDocument::createImageWithftDocument(element, 20, false);
+    const QImage picture =
+        CCDDocument::createImageWithftDocument(element, 20, false, CCDDocument::PicturesAs::AtHand);
     if (picture.isNull())
         return;
     // A one-point transparent margin round the element.

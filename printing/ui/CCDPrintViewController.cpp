@@ -8,6 +8,7 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/Strings.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/CCDLightScribePrinting.h"
 #include "printing/PaperFormatLookup.h"
@@ -771,6 +772,14 @@ PaperPrintResult CCDPrintViewController::printOnPaper(const QString& pdfPath, bo
     m_printInfo->setFullPage();
     CCDPrintingView* view = printView();
     view->clearImageList();
+    // The labels' pictures from outside made first, together: stopped or cancelled, nothing is sent.
+    const sw::PictureOutput prepared = view->preparePictures();
+    if (!prepared.ready()) {
+        PaperPrintResult result;
+        result.cancelled = prepared.outcome() == sw::PictureOutput::Outcome::Cancelled;
+        result.reason = swTr("Nothing was printed: %1.").arg(prepared.refusal());
+        return result;
+    }
     const std::vector<int> failed = view->processDesignElementsMap();
     if (!failed.empty()) {
         PaperPrintResult result;

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureBudget.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/PaperFormatLookup.h"
@@ -211,10 +212,8 @@ void CCDPrintingView::renderPreviewsIn(const QRectF& area)
     }
 }
 
-bool CCDPrintingView::render(int index)
+SheetRenderingRequest CCDPrintingView::renderingRequest(int index) const
 {
-    if (m_cache.count(index))
-        return true;
     const bool preview = m_viewMode == PreviewMode;
     SheetRenderingRequest request;
     request.document = m_document->designByIndex(unsigned(index));
@@ -223,6 +222,26 @@ bool CCDPrintingView::render(int index)
     request.dpi = preview ? kPreviewDpi : double(int(m_resolution));
     request.vector = m_vectorPrinting && !preview;
     request.preview = preview;
+    return request;
+}
+
+sw::PictureOutput CCDPrintingView::preparePictures() const
+{
+    std::vector<SheetRenderingRequest> requests;
+    std::set<int> asked;
+    if (m_viewMode != PreviewMode && m_document)
+        for (const auto& container : m_map)
+            if (const int index = container.designElementIndex; index >= 0 && asked.insert(index).second)
+                requests.push_back(renderingRequest(index));
+    return SheetRendering::preparePictures(requests);
+}
+
+bool CCDPrintingView::render(int index)
+{
+    if (m_cache.count(index))
+        return true;
+    const bool preview = m_viewMode == PreviewMode;
+    const SheetRenderingRequest request = renderingRequest(index);
     QImage spare;
     if (preview && !m_spareBitmaps.empty()) {
         spare = std::move(m_spareBitmaps.back());
@@ -466,9 +485,7 @@ void CCDPrintingView::paintEvent(QPaintEvent* event)
     }
     const QRectF exposed(event->rect());
     {
-        // A preview is a drawing on screen: pictures from outside show their stand-ins until they come,
-        // never waited for while the window paints.
-        const sw::Image::ScreenDrawing onScreen;
+        // A preview is a drawing on screen: pictures from outside show their stand-ins until they come.
         const sw::PictureBudget::Scope budget(m_document ? m_document->pictureBudget() : nullptr);
         renderPreviewsIn(QRectF(exposed.topLeft() / m_zoom, exposed.size() / m_zoom));
         m_previewsAwaitPictures = m_previewsAwaitPictures || sw::PictureWork::pending() > 0;

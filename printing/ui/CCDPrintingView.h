@@ -23,6 +23,10 @@ class CCDDocument;
 class CCDPaperFormat;
 class QMimeData;
 class SheetRendering;
+struct SheetRenderingRequest;
+namespace sw {
+class PictureOutput;
+}
 
 // One label position and the element on it (-1: none).
 struct CCDPrintingDesignElementContainer
@@ -93,6 +97,9 @@ public:
     // lacks for every placed element and answers the indexes of the elements
     // that could not be rendered. Previews wait until they are shown.
     std::vector<int> processDesignElementsMap();
+    // Outside the preview, the pictures from outside of every placed element's
+    // rendering made first, together (SheetRendering::preparePictures).
+    sw::PictureOutput preparePictures() const;
     // Renders the previews the cache lacks of the positions that reach into
     // the area (points).
     void renderPreviewsIn(const QRectF& area);
@@ -160,6 +167,7 @@ private:
     void dropTints();
     // The element's rendering for the mode in the cache; false when it cannot be made.
     bool render(int element);
+    SheetRenderingRequest renderingRequest(int element) const;
     void drawPosition(QPainter& painter, const CCDPrintingDesignElementContainer& container, bool toScreen,
                       bool cutLines, bool dotted) const;
     QPainterPath positionOutline(const CCDPrintingDesignElementContainer& container) const;

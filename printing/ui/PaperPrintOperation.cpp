@@ -1,7 +1,7 @@
 #include "printing/ui/PaperPrintOperation.h"
 
 #include "platform/Strings.h"
-#include "platform/picture/Image.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/ui/SheetPage.h"
 
@@ -25,6 +25,12 @@ QMap<QString, QString>& filePrinters()
 {
     static QMap<QString, QString> printers;
     return printers;
+}
+
+// What the user is told of a print whose pictures were stopped.
+QString picturesStopped(const sw::PictureOutput& prepared)
+{
+    return swTr("Nothing was printed: %1.").arg(prepared.refusal());
 }
 
 PaperPrintResult failure(const QString& reason)
@@ -99,12 +105,22 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
     const QString outputPath =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 
-    // The page's pictures from outside made first, together.
-    const auto prepared = sw::Image::prepareOutput(printer, [&](QPainter& painter) {
-        painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
-        QString ignored;
-        request.drawPage(painter, &ignored);
-    });
+    // The page's pictures from outside made first, together: stopped or cancelled, nothing is sent.
+    const sw::PictureOutput prepared = sw::PictureOutput::prepare(
+        printer,
+        [&](QPainter& painter) {
+            painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
+            QString ignored;
+            request.drawPage(painter, &ignored);
+        },
+        swTr("the print"));
+    if (prepared.outcome() == sw::PictureOutput::Outcome::Cancelled) {
+        PaperPrintResult result;
+        result.cancelled = true;
+        return result;
+    }
+    if (!prepared.ready())
+        return failure(picturesStopped(prepared));
     QPainter painter;
     if (!painter.begin(&printer))
         return failure(outputPath.isEmpty()

@@ -303,6 +303,7 @@ private slots:
     // made again, with the inputs as they were, once the drawing has come.
     void cacheMadeAgainWhenTheDrawingComes()
     {
+        const sw::test::AsTheWindow window;
         CDDPicture picture(sw::Image::fromDataSoon(svgBands(100, 100, {Qt::blue})));
         const auto blueInTheMiddle = [&] {
             const QColor middle = shown(picture, Draw(), true).pixelColor(50, 50);
@@ -318,6 +319,7 @@ private slots:
     // Before it is read, its stand-in keeps inside the outline and is as faded as the picture will be.
     void standInKeepsToTheOutlineAndTheOpacity()
     {
+        const sw::test::AsTheWindow window;
         // Bytes of this run's own: no answer kept by an earlier one.
         const quint32 bits = QRandomGenerator::global()->bounded(4096u);
         const QColor blue(int(bits % 64), int(bits / 64), 255);

@@ -1462,18 +1462,29 @@ def open_panel_answer(path):
     fail("the open panel stayed open after Open with %r" % path)
 
 
-def insert_picture(name, refused):
+def insert_picture(name, refused, sheet=False):
     """Object > Insert Image... with a picture of the security review's (tests/fixtures/outside); when it is
-    refused, what the alert that names it says, closed with OK."""
+    refused, what the alert that names it says, closed with OK. With `sheet`, the wait for it comes first:
+    its sheet names the file it reads and is wide enough for its whole title."""
     menu("Object", "Insert Image...")
     open_panel_answer(os.path.join(SOURCE, "tests", "fixtures", "outside", name))
+    labels = lambda: [n for n in find_all(application(), lambda n: n.get_role_name() == "label" and showing(n))]
+    if sheet:
+        waiting = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "dialog" and
+                                              n.get_name() == "Drawing Pictures" and showing(n)),
+                           "the sheet of the wait for %s" % name)
+        read = [n.get_name() for n in find_all(waiting, lambda n: n.get_role_name() == "label" and showing(n))]
+        if not any(("Reading the picture " + name) == text for text in read):
+            fail("the wait for %s says %r, not the file it reads" % (name, read))
+        if extents(waiting)[2] < 360:
+            fail("the wait's sheet is %d wide: its title is cut" % extents(waiting)[2])
     if not refused:
         return None
-    labels = lambda: [n for n in find_all(application(), lambda n: n.get_role_name() == "label" and showing(n))]
-    wait_for(lambda: [n for n in labels() if name in (n.get_name() or "")], "an alert naming %s" % name)
+    alert = lambda: [n for n in labels() if name in (n.get_name() or "") and "not inserted" in (n.get_name() or "")]
+    wait_for(alert, "an alert naming %s" % name)
     said = " ".join(n.get_name() for n in labels())
     click(find("push button", "OK"))
-    wait_for(lambda: not [n for n in labels() if name in (n.get_name() or "")], "the alert about %s to close" % name)
+    wait_for(lambda: not alert(), "the alert about %s to close" % name)
     return said
 
 
@@ -1485,7 +1496,8 @@ def step_pictures_from_outside():
     picture (it held that one, read relative to the working folder)."""
     for name, reason in (("convolve-order21.svg", "its reader failed on it"),
                          ("turbulence.svg", "takes more than 1 s of work to draw")):
-        said = insert_picture(name, refused=True)
+        # Turbulence is read for a second: the wait shows its sheet meanwhile.
+        said = insert_picture(name, refused=True, sheet=name == "turbulence.svg")
         for words in (reason, "was not inserted.", "It may be damaged or use features this program cannot draw safely."):
             if words not in said:
                 fail("inserting %s said %r, not %r" % (name, said, words))

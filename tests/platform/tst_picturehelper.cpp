@@ -19,6 +19,7 @@
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureHelper.h"
 #include "platform/picture/PictureKinds.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/Recording.h"
 #include "platform/picture/RemotePicture.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -68,7 +70,9 @@ QByteArray blurredSvg(int colour)
 
 // A page of 30 x 20 points as PDF at 300 dpi, drawn by the function as an export draws: its
 // pictures from outside made first; the requests its own drawing made after that in *drawingAsked.
-QByteArray pdfOf(const std::function<void(QPainter&)>& draw, int* drawingAsked = nullptr)
+// Empty, and nothing drawn, when making its pictures was stopped (*outcome).
+QByteArray pdfOf(const std::function<void(QPainter&)>& draw, int* drawingAsked = nullptr,
+                 sw::PictureOutput::Outcome* outcome = nullptr)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -81,7 +85,12 @@ QByteArray pdfOf(const std::function<void(QPainter&)>& draw, int* drawingAsked =
         painter.scale(300.0 / 72, 300.0 / 72);
         draw(painter);
     };
-    const auto prepared = sw::Image::prepareOutput(writer, inPoints);
+    const sw::PictureOutput prepared =
+        sw::PictureOutput::prepare(writer, inPoints, QStringLiteral("the test"));
+    if (outcome)
+        *outcome = prepared.outcome();
+    if (!prepared.ready())
+        return {};
     const int asked = sw::PictureHelper::requests();
     QPainter painter(&writer);
     inPoints(painter);
@@ -584,6 +593,7 @@ private slots:
 
     void screenDrawingWaitsForNothing()
     {
+        const sw::test::AsTheWindow window;
         int arrived = 0;
         sw::NotificationCenter::defaultCenter().addObserver(
             this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
@@ -591,10 +601,7 @@ private slots:
         const int mainThread = sw::PictureHelper::requestsFromMainThread();
         const auto image = sw::Image::fromDataSoon(blurredSvg(0x0000ff));
         QVERIFY(image);
-        const auto onScreen = [&image] {
-            const sw::Image::ScreenDrawing screen;
-            return image->rasterized(QSize(60, 40));
-        };
+        const auto onScreen = [&image] { return image->rasterized(QSize(60, 40)); };
         // Asked before it came: a stand-in of the size asked, light grey.
         const QImage first = onScreen();
         QCOMPARE(first.size(), QSize(60, 40));
@@ -676,37 +683,59 @@ private slots:
         QCOMPARE(sw::PictureHelper::requests(), asked);
     }
 
-    // Stop ends the work under way: the picture is refused as stopped, and not remembered so.
+    // Stop in a document's strip ends the reading of its pictures under way, not another document's:
+    // a stopped picture is not refused nor remembered so, its screen asks nothing more of it, and it is
+    // read when a command next needs it.
     void stopped()
     {
+        const sw::test::AsTheWindow window;
         const QByteArray bytes = outside(QStringLiteral("turbulence.svg"), 3);
+        auto document = std::make_shared<sw::PictureBudget>();
+        auto other = std::make_shared<sw::PictureBudget>();
         const int asked = sw::PictureHelper::requests();
-        const auto image = sw::Image::fromDataSoon(bytes);
-        QVERIFY(image);
+        std::shared_ptr<sw::Image> image, bystander;
+        {
+            const sw::PictureBudget::Scope scope(document);
+            image = sw::Image::fromDataSoon(bytes);
+        }
+        {
+            const sw::PictureBudget::Scope scope(other);
+            bystander = sw::Image::fromDataSoon(blurredSvg(0x00ff00));
+        }
+        QVERIFY(image && bystander);
         QTRY_VERIFY_WITH_TIMEOUT(sw::PictureHelper::requests() > asked, 10000);
-        sw::PictureWork::stopAll();
+        QCOMPARE(document->unread(), 1);
+        document->stopReading();
+        QTRY_COMPARE_WITH_TIMEOUT(document->unread(), 0, 10000);
+        QVERIFY(image->isValid());
+        QVERIFY(!image->decided());
+        QVERIFY(image->errorString().isEmpty());
+        // Its screen asks nothing more of it; the other document's reading goes on.
+        (void)image->rasterized(QSize(30, 20));
+        QCOMPARE(document->unread(), 0);
+        QVERIFY(bystander->waitForLook(QStringLiteral("Reading the picture")));
+        QVERIFY(bystander->isValid());
+        // Needed by a command, it is read: turbulence goes beyond its bound.
+        QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")));
         QVERIFY(!image->isValid());
-        QVERIFY2(image->errorString().contains(QStringLiteral("stopped")), qPrintable(image->errorString()));
-        sw::PictureCache::clearMemory();
-        QString why;
-        QVERIFY(!sw::Image::fromData(bytes, &why));
-        QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
+        QVERIFY2(image->errorString().contains(QStringLiteral("work to draw")),
+                 qPrintable(image->errorString()));
     }
 
-    // Stop while an output's pictures are made ends them all, those still waiting for a thread too,
-    // and the output is then drawn at once from what is at hand: no second wait, no further request.
+    // Stop while an output's pictures are made ends the output at once: nothing of it is drawn, no
+    // second wait comes, and nothing it would have taken is asked for.
     void stopWhileAnOutputIsMade()
     {
+        const sw::test::AsTheWindow window;
         HeldHelper helper;
         int waits = 0;
         // As the window's sheet does when Stop is pressed.
-        sw::PictureWork::setWaiter([&](const std::function<bool()>& done, const QString&) {
+        sw::PictureWork::setWaiter([&](const sw::PictureWork::Wait& wait) {
             ++waits;
-            while (helper.opened() == 0 && !done())
+            while (helper.opened() == 0 && !wait.done())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (done())
+            if (wait.done())
                 return true;
-            sw::PictureWork::stopAll();
             helper.release();
             return false;
         });
@@ -714,17 +743,20 @@ private slots:
         std::vector<std::shared_ptr<sw::Image>> images;
         for (int i = 0; i < 3 * sw::PictureHelper::count() + 2; ++i)
             images.push_back(sw::Image::fromDataSoon(plainSvg(0x400000 + i)));
-        const QByteArray pdf = pdfOf([&images](QPainter& painter) {
-            for (const auto& image : images)
-                image->draw(painter, QRectF(0, 0, 30, 20));
-        });
-        QVERIFY(pdf.startsWith("%PDF"));
+        sw::PictureOutput::Outcome outcome = sw::PictureOutput::Outcome::Ready;
+        const QByteArray pdf = pdfOf(
+            [&images](QPainter& painter) {
+                for (const auto& image : images)
+                    image->draw(painter, QRectF(0, 0, 30, 20));
+            },
+            nullptr, &outcome);
+        QCOMPARE(int(outcome), int(sw::PictureOutput::Outcome::Stopped));
+        QVERIFY(pdf.isEmpty());
         QCOMPARE(waits, 1);
+        // The pictures' reading for their document goes on; nothing the output would have taken is asked.
         QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
         QCOMPARE(helper.otherwise(), 0);
         QVERIFY(helper.opened() > 0);
-        // At most the one each thread had begun before the Stop.
-        QVERIFY2(helper.opened() <= sw::PictureHelper::count(), qPrintable(QString::number(helper.opened())));
     }
 
     // A wait names the picture's file as the user knows it, not the reference its document keeps.
@@ -744,18 +776,20 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, said);
+        const sw::test::AsTheWindow window;
         HeldHelper helper;
         QString what;
-        sw::PictureWork::setWaiter([&](const std::function<bool()>& done, const QString& text) {
-            what = text;
+        sw::PictureWork::setWaiter([&](const sw::PictureWork::Wait& wait) {
+            what = wait.what;
             helper.release();
-            while (!done())
+            while (!wait.done())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return true;
         });
         const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
         const auto image = sw::Image::fromDataSoon(plainSvg(0x500000));
         QVERIFY(image && image->setName(name));
+        QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")));
         QVERIFY(!image->size().isEmpty());
         QCOMPARE(what, said);
     }

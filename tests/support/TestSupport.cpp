@@ -1,7 +1,10 @@
 #include "TestRegistry.h"
 
+#include "platform/picture/PictureWork.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace sw::test {
 
@@ -67,6 +70,17 @@ QByteArray readFixture(const QString& relative)
         return {};
     }
     return file.readAll();
+}
+
+AsTheWindow::AsTheWindow() : m_was(PictureWork::onWindowThread())
+{
+    PictureWork::setWindowThread(QThread::currentThread());
+}
+
+AsTheWindow::~AsTheWindow()
+{
+    if (!m_was)
+        PictureWork::setWindowThread(nullptr);
 }
 
 } // namespace sw::test

@@ -45,6 +45,21 @@ QString sourcePath(const QString& relative);
 // Reads a fixture file whole; fails the current test when it is missing.
 QByteArray readFixture(const QString& relative);
 
+// The test's thread as the window's while it lives (the application's start-up
+// names it so in the executables that link it): there a picture from outside
+// is taken as it is at hand, and waited for by name only.
+class AsTheWindow
+{
+public:
+    AsTheWindow();
+    ~AsTheWindow();
+    AsTheWindow(const AsTheWindow&) = delete;
+    AsTheWindow& operator=(const AsTheWindow&) = delete;
+
+private:
+    bool m_was;
+};
+
 } // namespace sw::test
 
 #define SW_TEST(Class)                                                                                       \

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using sw::ActionRouter;
 using sw::MainMenu;
 
@@ -274,6 +276,12 @@ private slots:
         QMenu* shapes = menu.submenu(250);
         QCOMPARE(shapes->actions().size(), 33);
         emit shapes->aboutToShow();
+        // Read beside the window, each takes its icon as its shape comes.
+        const auto drawn = [shapes] {
+            return std::all_of(shapes->actions().cbegin(), shapes->actions().cend(),
+                               [](const QAction* action) { return !action->icon().isNull(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(), 20000);
         for (const QAction* action : shapes->actions()) {
             const QImage icon = action->icon().pixmap(QSize(32, 32)).toImage();
             int ink = 0;

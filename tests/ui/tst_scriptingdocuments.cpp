@@ -107,18 +107,19 @@ private slots:
         QCOMPARE(untitled.value("path").toString(), QString());
         QCOMPARE(untitled.value("edited"), QVariant(false));
         // An untitled document has no file of its own; an unknown one is not saved.
-        QVERIFY(!m_suite->save(QString(), QString()));
-        QVERIFY(!m_suite->save(QStringLiteral("Nothing"), m_dir.filePath("x.slvdoc")));
+        QVERIFY(!m_suite->save(QString(), QString(), QDBusMessage()));
+        QVERIFY(!m_suite->save(QStringLiteral("Nothing"), m_dir.filePath("x.slvdoc"), QDBusMessage()));
         // A relative path would land in this process's folder, wherever that is.
-        QVERIFY(!m_suite->save(untitled.value("name").toString(), QStringLiteral("Relative.slvdoc")));
+        QVERIFY(!m_suite->save(untitled.value("name").toString(), QStringLiteral("Relative.slvdoc"),
+                               QDBusMessage()));
         QVERIFY(!QFileInfo::exists(QStringLiteral("Relative.slvdoc")));
         const QString path = m_dir.filePath(QStringLiteral("Scripted.slvdoc"));
-        QVERIFY(m_suite->save(untitled.value("name").toString(), path));
+        QVERIFY(m_suite->save(untitled.value("name").toString(), path, QDBusMessage()));
         const QVariantMap saved = entryNamed(m_suite->documents(), QStringLiteral("Scripted"));
         QCOMPARE(saved.value("path").toString(), path);
         QVERIFY(m_env.controller->recentDocumentPaths().contains(path));
         // Its own file, named by its path.
-        QVERIFY(m_suite->save(path, QString()));
+        QVERIFY(m_suite->save(path, QString(), QDBusMessage()));
     }
 
     // A script may name any absolute path: what is there and is no document
@@ -150,7 +151,7 @@ private slots:
         written.write("kept");
         written.close();
 
-        QVERIFY(!m_suite->save(name, path));
+        QVERIFY(!m_suite->save(name, path, QDBusMessage()));
         QCOMPARE(QFileInfo(path).isDir(), folder);
         QFile kept(file);
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -167,7 +168,7 @@ private slots:
         const QString first = open.at(0).toMap().value("name").toString();
         const QString second = open.at(1).toMap().value("name").toString();
         const QString path = m_dir.filePath(QStringLiteral("Shared.slvdoc"));
-        QVERIFY(m_suite->save(first, path));
+        QVERIFY(m_suite->save(first, path, QDBusMessage()));
         const auto written = [&path] {
             QFile file(QFileInfo(path).isDir() ? QDir(path).filePath(QStringLiteral("doc.thread")) : path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -176,11 +177,11 @@ private slots:
         QVERIFY(!before.isEmpty());
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("not saved to .*Shared\\.slvdoc.*uses that file"));
-        QVERIFY(!m_suite->save(second, path));
+        QVERIFY(!m_suite->save(second, path, QDBusMessage()));
         QCOMPARE(written(), before);
         QVERIFY(entryNamed(m_suite->documents(), second).value("path").toString().isEmpty());
         // Its own file is no other document's.
-        QVERIFY(m_suite->save(path, QString()));
+        QVERIFY(m_suite->save(path, QString(), QDBusMessage()));
     }
 
     // A close or quit arriving while a dialog works on a document waits until

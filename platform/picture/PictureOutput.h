@@ -1,0 +1,73 @@
+#pragma once
+// An output (an export, a print, a preview kept with a document, an image
+// painted in one go) waits for its pictures from outside by name: before it
+// is drawn they are made beside the window, together, what its drawing takes
+// of them found by looking it over (PictureNeeds.h) as often as a look-over
+// finds something lacking, each round waited for with the output's sheet and
+// Stop. The output is then drawn once, from what was made.
+//
+// Stop in that sheet ends the output: it is not made, and its maker says so.
+// A picture the output would be drawn without (refused, or its document's
+// pictures took all the work allowed them) is named to the user, with why,
+// before it is made, and Cancel ends it as well (the confirmation installed at
+// start-up; without one it is made, and the log names them).
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+
+namespace sw {
+
+class PictureOutput
+{
+public:
+    enum class Outcome {
+        Ready,     // its pictures made: draw it
+        Stopped,   // the user stopped making its pictures
+        Cancelled, // the user would not have it without the pictures left out
+    };
+    struct LeftOut
+    {
+        QString picture; // its file, as the user knows it
+        QString why;
+    };
+
+    // Makes the output's pictures; `draw` draws the output as it will be drawn
+    // on `like`. `what` names the output in sentences ("the export").
+    // Whether pictures left out are named to the user first, or only in the
+    // log (a preview kept with a document, which the save does not wait on).
+    enum class Leaving { Asked, Logged };
+    static PictureOutput prepare(const QPaintDevice& like, const std::function<void(QPainter&)>& draw,
+                                 const QString& what, Leaving leaving = Leaving::Asked);
+    // An image or another device painted in one go: prepared, then drawn, unless it may not be.
+    static PictureOutput drawOnto(QPaintDevice& device, const std::function<void(QPainter&)>& draw,
+                                  const QString& what, Leaving leaving = Leaving::Asked);
+
+    Outcome outcome() const { return m_outcome; }
+    bool ready() const { return m_outcome == Outcome::Ready; }
+    const std::vector<LeftOut>& leftOut() const { return m_leftOut; }
+    // Why it is not made, as a clause a message goes on with ("its pictures
+    // were stopped ..."); empty when it is ready.
+    QString refusal() const;
+    // The refusal of an output the user cancelled: its maker says nothing more.
+    static QString cancellation();
+
+    // Asked on the window's thread before an output is made without pictures:
+    // true to make it all the same.
+    using Confirmation = std::function<bool(const std::vector<LeftOut>& leftOut, const QString& what)>;
+    static void setConfirmation(Confirmation confirmation);
+
+private:
+    PictureOutput(Outcome outcome, QString what) : m_outcome(outcome), m_what(std::move(what)) {}
+
+    Outcome m_outcome;
+    QString m_what;
+    std::vector<LeftOut> m_leftOut;
+};
+
+} // namespace sw

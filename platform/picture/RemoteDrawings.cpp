@@ -1,0 +1,210 @@
+#include "platform/picture/RemoteDrawings.h"
+
+#include "platform/Log.h"
+#include "platform/picture/PictureCache.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace sw {
+
+namespace {
+
+// A last good drawing is kept no larger than this (it is scaled to what is asked).
+constexpr qint64 kMaxKeptPixels = 1024 * 1024;
+// Drawings made and kept in the picture: an output's sizes, and the screen's last.
+constexpr size_t kMostMade = 6;
+
+qint64 area(const QSize& pixels)
+{
+    return qint64(pixels.width()) * pixels.height();
+}
+
+QImage frame(const QSize& pixels, bool crossed)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(QColor(0xe4, 0xe4, 0xe4));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(
+        QPen(QColor(0xa0, 0xa0, 0xa0), std::max(1.0, std::min(pixels.width(), pixels.height()) / 100.0)));
+    const QRectF all(QPointF(0, 0), QSizeF(pixels));
+    painter.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    // Crossed from corner to corner: a picture that cannot be drawn.
+    if (crossed) {
+        painter.drawLine(all.topLeft(), all.bottomRight());
+        painter.drawLine(all.topRight(), all.bottomLeft());
+    }
+    return image;
+}
+
+} // namespace
+
+RemoteDrawings::RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look)
+    : m_source(std::move(source)), m_look(std::move(look))
+{
+}
+
+QImage RemoteDrawings::atHand(const QSize& pixels) const
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const QImage& made : m_made)
+            if (made.size() == pixels)
+                return made;
+    }
+    const std::optional<PictureLook> look = m_look->atHand();
+    if (!look || look->refused())
+        return {};
+    return PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
+}
+
+bool RemoteDrawings::beyondBound(const QSize& pixels) const
+{
+    const qint64 overranAt = m_look->overranAt();
+    return overranAt > 0 && area(pixels) >= overranAt;
+}
+
+QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
+{
+    const std::optional<PictureLook> look = m_look->atHand();
+    QImage good;
+    {
+        const std::lock_guard lock(m_mutex);
+        good = m_lastGood;
+    }
+    if (good.isNull() && look)
+        good = look->firstLook;
+    if (good.isNull())
+        return frame(ownSize ? pixels.boundedTo(QSize(256, 256)) : pixels, look && look->refused());
+    if (ownSize)
+        return good;
+    return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void RemoteDrawings::keep(const QImage& image)
+{
+    const std::lock_guard lock(m_mutex);
+    if (area(image.size()) <= kMaxKeptPixels)
+        m_lastGood = image;
+    std::erase_if(m_made, [&image](const QImage& made) { return made.size() == image.size(); });
+    m_made.push_back(image);
+    if (m_made.size() > kMostMade)
+        m_made.erase(m_made.begin());
+}
+
+QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& stop)
+{
+    const std::optional<PictureLook> look = m_look->decideHere(stop);
+    if (!look || look->refused())
+        return {};
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const QImage& made : m_made)
+            if (made.size() == pixels)
+                return made;
+    }
+    if (beyondBound(pixels))
+        return {};
+    QImage image = PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
+    if (image.isNull()) {
+        // A document that spent its budget asks no more of its pictures, at its next opening
+        // neither: what was not drawn is remembered as beyond its bound.
+        if (m_source->budgetSpent()) {
+            m_look->overrunAt(area(pixels));
+            return {};
+        }
+        const RemoteSource::Asked asked = m_source->ask(
+            {.op = PictureProtocol::Op::Rasterize,
+             .pixels = pixels,
+             .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
+            stop);
+        if (asked.stopped)
+            return {};
+        if (!asked.reply || asked.reply->image.size() != pixels) {
+            // Beyond its bound, or its document's budget spent meanwhile: remembered either way.
+            if (asked.overran || m_source->budgetSpent())
+                m_look->overrunAt(area(pixels));
+            SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
+                            .arg(m_source->kindName(), m_source->named(),
+                                 asked.reply ? QStringLiteral("it was drawn at another size") : asked.why,
+                                 QStringLiteral("its last good drawing is shown"));
+            return {};
+        }
+        image = asked.reply->image;
+        PictureCache::keepDrawing(m_source->key(), image);
+    }
+    keep(image);
+    m_source->arrived();
+    return image;
+}
+
+void RemoteDrawings::drawWanted(const PictureWork::StopPtr& stop)
+{
+    for (;;) {
+        QSize pixels;
+        {
+            const std::lock_guard lock(m_mutex);
+            pixels = std::exchange(m_wanted, QSize());
+            if (pixels.isEmpty() || (stop && stop->stopped())) {
+                m_wanted = QSize();
+                m_drawing = false;
+                return;
+            }
+        }
+        draw(pixels, stop);
+    }
+}
+
+void RemoteDrawings::askForScreen(const QSize& pixels, const PictureWork::StopPtr& stop)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_wanted = pixels;
+        if (std::exchange(m_drawing, true))
+            return;
+    }
+    PictureWork::start([self = shared_from_this(), stop] { self->drawWanted(stop); });
+}
+
+void RemoteDrawings::askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (std::find(m_forOutput.begin(), m_forOutput.end(), pixels) != m_forOutput.end())
+            return;
+        m_forOutput.push_back(pixels);
+    }
+    PictureWork::start([self = shared_from_this(), pixels, stop] {
+        self->draw(pixels, stop);
+        const std::lock_guard lock(self->m_mutex);
+        std::erase(self->m_forOutput, pixels);
+    });
+}
+
+bool RemoteDrawings::pending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_drawing || !m_forOutput.empty();
+}
+
+QImage RemoteDrawings::await(const QSize& pixels, const QString& what, bool* stopped)
+{
+    auto made = std::make_shared<QImage>();
+    // On a picture thread it is made right here.
+    const bool ended = PictureWork::startAndWait(
+        [self = shared_from_this(), pixels, made](const PictureWork::StopPtr& waited) {
+            *made = self->draw(pixels, waited);
+        },
+        m_source->waitingFor(what));
+    if (stopped)
+        *stopped = !ended;
+    return ended ? *made : QImage();
+}
+
+} // namespace sw

@@ -1,0 +1,65 @@
+#pragma once
+// The drawings of a picture from outside at the pixel sizes they are asked
+// for, made by its reader beside the window once its look is known. A screen
+// asks for the size it shows (the latest size asked is made next, one at a
+// time); an output for each size it draws (each made and kept until the next
+// output's); a thread of its own makes the size it needs and waits for it.
+// Every drawing made is kept with the answers too (PictureCache.h), so that
+// the next process, or an output of the same size, asks the helper nothing.
+//
+// A drawing beyond its bound is not made: its look remembers the size
+// (RemoteLook::overrunAt), and its last good drawing stands in for it.
+// Thread-safe.
+
+#include "platform/picture/RemoteLook.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace sw {
+
+class RemoteDrawings : public std::enable_shared_from_this<RemoteDrawings>
+{
+public:
+    RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look);
+
+    // The drawing at these pixels when it has been made (or was kept); null
+    // otherwise. Never waits for the helper.
+    QImage atHand(const QSize& pixels) const;
+    // What stands in for the drawing at these pixels while it is not at hand:
+    // its last good drawing or its first look, scaled to them, or (`ownSize`,
+    // for a screen whose painter scales it as it draws it) at the size it has;
+    // a light frame while it is read, crossed when it is refused.
+    QImage standIn(const QSize& pixels, bool ownSize = false) const;
+    // Whether a drawing of so many pixels is beyond its bound (not asked for).
+    bool beyondBound(const QSize& pixels) const;
+
+    void askForScreen(const QSize& pixels, const PictureWork::StopPtr& stop);
+    void askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop);
+    // Screen or output drawings asked for and not made yet.
+    bool pending() const;
+    // Made (here on a picture thread, else beside it and waited for by name);
+    // null when it cannot be, or the wait was stopped.
+    QImage await(const QSize& pixels, const QString& what, bool* stopped = nullptr);
+
+private:
+    QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop);
+    void drawWanted(const PictureWork::StopPtr& stop);
+    void keep(const QImage& image);
+
+    std::shared_ptr<RemoteSource> m_source;
+    std::shared_ptr<RemoteLook> m_look;
+
+    mutable std::mutex m_mutex;
+    QImage m_lastGood;
+    std::vector<QImage> m_made;   // the most recent last
+    QSize m_wanted;               // the screen's, not yet made
+    bool m_drawing = false;       // work makes the screen's drawings
+    std::vector<QSize> m_forOutput; // being made for an output
+};
+
+} // namespace sw

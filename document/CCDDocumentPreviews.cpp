@@ -140,18 +140,20 @@ bool drawElement(CFTCDDocument* element, QPainter& painter, double viewScale,
         element->DrawComponents(element->GetComponents(0, true), &drawer, false, nullptr);
         element->DrawComponents(element->GetComponents(0, false), &drawer, false, nullptr);
     };
-    if (pictures == CCDDocument::PicturesAs::Made) {
-        const QTransform transform = painter.worldTransform();
-        const sw::PictureOutput prepared = sw::PictureOutput::prepare(
-            *painter.device(),
-            [&](QPainter& looking) {
-                looking.setWorldTransform(transform);
-                draw(looking);
-            },
-            QStringLiteral("the preview"), sw::PictureOutput::Leaving::Logged);
-        if (!prepared.ready())
-            return false;
+    if (pictures == CCDDocument::PicturesAs::AtHand) {
+        draw(painter);
+        return true;
     }
+    const QTransform transform = painter.worldTransform();
+    const sw::PictureOutput prepared = sw::PictureOutput::prepare(
+        *painter.device(),
+        [&](QPainter& looking) {
+            looking.setWorldTransform(transform);
+            draw(looking);
+        },
+        QStringLiteral("the preview"), sw::PictureOutput::Leaving::Logged);
+    if (!prepared.ready())
+        return false;
     draw(painter);
     return true;
 }

@@ -76,6 +76,13 @@ std::optional<QByteArray> readPictureFile(const QString& path, QString* error)
 
 VectorImage::~VectorImage() = default;
 
+void VectorImage::drawPixels(QPainter& painter, const QRectF& target, const QSize& pixels) const
+{
+    const QImage drawn = rasterize(pixels);
+    if (!drawn.isNull())
+        painter.drawImage(target, drawn);
+}
+
 // ---- making images
 
 std::unique_ptr<VectorImage> Image::decodeVector(ImageKind kind, const QByteArray& data, QString* error)
@@ -579,6 +586,10 @@ void Image::drawRasterized(QPainter& painter, const QRectF& whole) const
     if (PictureNeeds* needs = PictureNeeds::of(painter)) {
         if (m_vector && withinLimits(pixels))
             m_vector->needDrawing(*needs, pixels);
+        return;
+    }
+    if (m_vector && withinLimits(pixels)) {
+        m_vector->drawPixels(painter, whole, pixels);
         return;
     }
     const QImage drawn = rasterized(pixels);

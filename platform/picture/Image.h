@@ -74,6 +74,9 @@ public:
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
     // The whole drawing at this pixel size on transparent; null when it cannot be made.
     virtual QImage rasterize(const QSize& pixels) const = 0;
+    // The whole drawing as pixels of this size over the target: one from outside
+    // draws what is at hand, its stand-in at the resolution it has.
+    virtual void drawPixels(QPainter& painter, const QRectF& target, const QSize& pixels) const;
     // Whether render() draws what rasterize() does. Where it does not, the
     // format's own renderer is the picture's look, and it is drawn as pixels.
     // One from outside whose vectors are not decided yet is, on the window's

@@ -115,7 +115,11 @@ private:
 
 PictureNeeds::PictureNeeds(PictureWork::StopPtr stop) : m_stop(std::move(stop)) {}
 
-PictureNeeds::~PictureNeeds() = default;
+PictureNeeds::~PictureNeeds()
+{
+    for (const auto& done : m_whenDrawn)
+        done();
+}
 
 PictureNeeds* PictureNeeds::of(const QPainter& painter)
 {

@@ -65,6 +65,8 @@ public:
     // Whether the drawing at these pixels is asked for the first time in this output (a
     // drawing that could not be made is not asked again: its last good drawing stands).
     bool firstAsk(const void* key, const QSize& pixels);
+    // Done when the output has been drawn (what it held is let go).
+    void whenDrawn(std::function<void()> done) { m_whenDrawn.push_back(std::move(done)); }
 
     // ---- the output's rounds
     void beginRound() { m_lacked = 0; }
@@ -77,6 +79,7 @@ private:
     PictureWork::StopPtr m_stop;
     std::map<const void*, Picture> m_pictures;
     std::set<std::pair<const void*, std::pair<int, int>>> m_drawingsAsked;
+    std::vector<std::function<void()>> m_whenDrawn;
     int m_lacked = 0;
 };
 

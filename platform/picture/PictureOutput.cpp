@@ -42,7 +42,8 @@ PictureOutput PictureOutput::prepare(const QPaintDevice& like, const std::functi
     if (!RemoteVectorImage::anyLiving())
         return {Outcome::Ready, what};
     auto stop = std::make_shared<PictureWork::Stop>();
-    PictureNeeds needs(stop);
+    auto made = std::make_shared<PictureNeeds>(stop);
+    PictureNeeds& needs = *made;
     for (int round = 0; round < kMostRounds; ++round) {
         needs.beginRound();
         {
@@ -59,6 +60,7 @@ PictureOutput PictureOutput::prepare(const QPaintDevice& like, const std::functi
             return {Outcome::Stopped, what};
     }
     PictureOutput prepared(Outcome::Ready, what);
+    prepared.m_made = std::move(made);
     for (auto& [picture, why] : needs.leftOut())
         prepared.m_leftOut.push_back({std::move(picture), std::move(why)});
     if (prepared.m_leftOut.empty())

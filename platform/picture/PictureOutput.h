@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@ class QPaintDevice;
 class QPainter;
 
 namespace sw {
+
+class PictureNeeds;
 
 class PictureOutput
 {
@@ -38,7 +41,8 @@ public:
     };
 
     // Makes the output's pictures; `draw` draws the output as it will be drawn
-    // on `like`. `what` names the output in sentences ("the export").
+    // on `like`, which is to be done while the answer lives (it holds what was
+    // made). `what` names the output in sentences ("the export").
     // Whether pictures left out are named to the user first, or only in the
     // log (a preview kept with a document, which the save does not wait on).
     enum class Leaving { Asked, Logged };
@@ -68,6 +72,8 @@ private:
     Outcome m_outcome;
     QString m_what;
     std::vector<LeftOut> m_leftOut;
+    // What was made for the output, held while this lives: it is drawn meanwhile.
+    std::shared_ptr<PictureNeeds> m_made;
 };
 
 } // namespace sw

@@ -50,14 +50,25 @@ RemoteDrawings::RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared
 {
 }
 
+QImage RemoteDrawings::made(const QSize& pixels) const
+{
+    const std::lock_guard lock(m_mutex);
+    for (const QImage& made : m_made)
+        if (made.size() == pixels)
+            return made;
+    for (const Held& held : m_held)
+        if (held.pixels == pixels && !held.made.isNull())
+            return held.made;
+    return {};
+}
+
 QImage RemoteDrawings::atHand(const QSize& pixels) const
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        for (const QImage& made : m_made)
-            if (made.size() == pixels)
-                return made;
-    }
+    if (QImage image = made(pixels); !image.isNull())
+        return image;
+    // Read from the disk, and checked, on a thread that holds no window.
+    if (PictureWork::onWindowThread())
+        return {};
     const std::optional<PictureLook> look = m_look->atHand();
     if (!look || look->refused())
         return {};
@@ -87,9 +98,33 @@ QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
     return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+void RemoteDrawings::hold(const QSize& pixels)
+{
+    const std::lock_guard lock(m_mutex);
+    for (Held& held : m_held)
+        if (held.pixels == pixels) {
+            ++held.outputs;
+            return;
+        }
+    Held held{.pixels = pixels, .outputs = 1};
+    for (const QImage& made : m_made)
+        if (made.size() == pixels)
+            held.made = made;
+    m_held.push_back(std::move(held));
+}
+
+void RemoteDrawings::letGo(const QSize& pixels)
+{
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_held, [&pixels](Held& held) { return held.pixels == pixels && --held.outputs == 0; });
+}
+
 void RemoteDrawings::keep(const QImage& image)
 {
     const std::lock_guard lock(m_mutex);
+    for (Held& held : m_held)
+        if (held.pixels == image.size())
+            held.made = image;
     if (area(image.size()) <= kMaxKeptPixels)
         m_lastGood = image;
     std::erase_if(m_made, [&image](const QImage& made) { return made.size() == image.size(); });
@@ -103,12 +138,8 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
     const std::optional<PictureLook> look = m_look->decideHere(stop);
     if (!look || look->refused())
         return {};
-    {
-        const std::lock_guard lock(m_mutex);
-        for (const QImage& made : m_made)
-            if (made.size() == pixels)
-                return made;
-    }
+    if (QImage image = made(pixels); !image.isNull())
+        return image;
     if (beyondBound(pixels))
         return {};
     QImage image = PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
@@ -119,11 +150,11 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
             m_look->overrunAt(area(pixels));
             return {};
         }
-        const RemoteSource::Asked asked = m_source->ask(
-            {.op = PictureProtocol::Op::Rasterize,
-             .pixels = pixels,
-             .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
-            stop);
+        const RemoteSource::Asked asked =
+            m_source->ask({.op = PictureProtocol::Op::Rasterize,
+                           .pixels = pixels,
+                           .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
+                          stop);
         if (asked.stopped)
             return {};
         if (!asked.reply || asked.reply->image.size() != pixels) {

@@ -27,8 +27,9 @@ class RemoteDrawings : public std::enable_shared_from_this<RemoteDrawings>
 public:
     RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look);
 
-    // The drawing at these pixels when it has been made (or was kept); null
-    // otherwise. Never waits for the helper.
+    // The drawing at these pixels when it has been made; null otherwise. Never
+    // waits for the helper; the window's thread reads no kept drawing from the
+    // disk (a screen asks for it, and its work finds it there).
     QImage atHand(const QSize& pixels) const;
     // What stands in for the drawing at these pixels while it is not at hand:
     // its last good drawing or its first look, scaled to them, or (`ownSize`,
@@ -40,6 +41,10 @@ public:
 
     void askForScreen(const QSize& pixels, const PictureWork::StopPtr& stop);
     void askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop);
+    // An output takes the drawing at these pixels: once made it is held until
+    // the output lets it go, whatever else is drawn meanwhile.
+    void hold(const QSize& pixels);
+    void letGo(const QSize& pixels);
     // Screen or output drawings asked for and not made yet.
     bool pending() const;
     // Made (here on a picture thread, else beside it and waited for by name);
@@ -47,6 +52,7 @@ public:
     QImage await(const QSize& pixels, const QString& what, bool* stopped = nullptr);
 
 private:
+    QImage made(const QSize& pixels) const;
     QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop);
     void drawWanted(const PictureWork::StopPtr& stop);
     void keep(const QImage& image);
@@ -56,10 +62,17 @@ private:
 
     mutable std::mutex m_mutex;
     QImage m_lastGood;
-    std::vector<QImage> m_made;   // the most recent last
-    QSize m_wanted;               // the screen's, not yet made
-    bool m_drawing = false;       // work makes the screen's drawings
+    std::vector<QImage> m_made;     // the most recent last
+    QSize m_wanted;                 // the screen's, not yet made
+    bool m_drawing = false;         // work makes the screen's drawings
     std::vector<QSize> m_forOutput; // being made for an output
+    struct Held
+    {
+        QSize pixels;
+        int outputs = 0;
+        QImage made;
+    };
+    std::vector<Held> m_held; // what outputs take
 };
 
 } // namespace sw

@@ -241,13 +241,16 @@ void RemoteVectorImage::need(PictureNeeds& needs) const
 void RemoteVectorImage::needDrawing(PictureNeeds& needs, const QSize& pixels) const
 {
     m_parts->tell(needs);
-    if (!m_parts->readable() || pixels.isEmpty())
-        return;
-    const RemoteDrawings& drawings = *m_parts->drawings;
-    if (drawings.beyondBound(pixels) || !drawings.atHand(pixels).isNull() ||
+    const std::shared_ptr<RemoteDrawings>& drawings = m_parts->drawings;
+    if (!m_parts->readable() || pixels.isEmpty() || drawings->beyondBound(pixels) ||
         !needs.firstAsk(m_parts.get(), pixels))
         return;
-    m_parts->drawings->askForOutput(pixels, needs.stop());
+    // Held for the output until it is drawn, whatever else is drawn meanwhile.
+    drawings->hold(pixels);
+    needs.whenDrawn([drawings, pixels] { drawings->letGo(pixels); });
+    if (!drawings->atHand(pixels).isNull())
+        return;
+    drawings->askForOutput(pixels, needs.stop());
     needs.lacked();
 }
 
@@ -262,32 +265,29 @@ void RemoteVectorImage::render(QPainter& painter, const QRectF& target) const
             m_parts->vectors->ask(needs->stop());
             needs->lacked();
         } else if (!m_parts->recording()) {
-            drawPixels(painter, target);
+            needDrawing(*needs, Image::devicePixels(painter, target));
         }
         return;
     }
     if (const Recording* commands = m_parts->recording())
         commands->play(painter, target);
-    else
-        drawPixels(painter, target);
+    else if (const QSize pixels = Image::devicePixels(painter, target); !pixels.isEmpty())
+        drawPixels(painter, target, pixels);
 }
 
-// Pixels at the device's resolution.
-void RemoteVectorImage::drawPixels(QPainter& painter, const QRectF& target) const
+void RemoteVectorImage::drawPixels(QPainter& painter, const QRectF& target, const QSize& pixels) const
 {
-    const QSize pixels = Image::devicePixels(painter, target);
-    if (pixels.isEmpty())
-        return;
-    if (PictureNeeds* needs = PictureNeeds::of(painter)) {
-        needDrawing(*needs, pixels);
-        return;
-    }
-    const QImage drawn = rasterize(pixels);
+    const QImage drawn = atHandOrStandIn(pixels, true);
     if (!drawn.isNull())
         painter.drawImage(target, drawn);
 }
 
 QImage RemoteVectorImage::rasterize(const QSize& pixels) const
+{
+    return atHandOrStandIn(pixels, false);
+}
+
+QImage RemoteVectorImage::atHandOrStandIn(const QSize& pixels, bool ownSize) const
 {
     if (pixels.isEmpty())
         return {};
@@ -299,13 +299,13 @@ QImage RemoteVectorImage::rasterize(const QSize& pixels) const
     if (!PictureWork::onWindowThread()) {
         // A thread of its own: made beside it (right here on a picture thread), and waited for.
         const QImage made = drawings.await(pixels, QStringLiteral("Drawing the picture"));
-        return made.isNull() ? drawings.standIn(pixels) : made;
+        return made.isNull() ? drawings.standIn(pixels, ownSize) : made;
     }
     const std::optional<PictureLook> look = parts.lookAtHand();
     if (look && !look->refused() && !drawings.beyondBound(pixels))
         if (const PictureWork::StopPtr stop = parts.screenStop())
             drawings.askForScreen(pixels, stop);
-    return drawings.standIn(pixels);
+    return drawings.standIn(pixels, ownSize);
 }
 
 QImage RemoteVectorImage::drawnFor(const QSize& pixels, const QString& what) const

@@ -48,6 +48,7 @@ public:
     // The recording of vectors that look as the pixels do, else pixels at the device's resolution.
     void render(QPainter& painter, const QRectF& target) const override;
     QImage rasterize(const QSize& pixels) const override;
+    void drawPixels(QPainter& painter, const QRectF& target, const QSize& pixels) const override;
     bool vectorsFaithful() const override;
     bool vectorsDecided() const override;
     bool drawnAsPixels(const QPainter& painter) const override;
@@ -62,7 +63,8 @@ public:
 private:
     struct Parts;
     explicit RemoteVectorImage(std::shared_ptr<Parts> parts);
-    void drawPixels(QPainter& painter, const QRectF& target) const;
+    // At hand, or its stand-in at the resolution it has (the painter scales it once, as it draws it).
+    QImage atHandOrStandIn(const QSize& pixels, bool ownSize) const;
 
     std::shared_ptr<Parts> m_parts;
 };

@@ -6,6 +6,7 @@
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureOutput.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -64,19 +65,32 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
 {
     const double b = std::max(0.0, request.bleed);
     const QSizeF size(request.elementSize.width() + 2 * b, request.elementSize.height() + 2 * b);
-    if (!request.document || request.document->sideCount() < 1 || !(size.width() > 0 && size.height() > 0) ||
-        !std::isfinite(size.width()) || !std::isfinite(size.height()))
-        return nullptr;
-    SheetRenderingRequest clean = request;
-    clean.bleed = b;
-    auto rendering = std::make_shared<SheetRendering>();
-    rendering->m_size = size;
-    if (!(request.dpi > 0))
-        return nullptr;
-    if (request.vector) {
-        rendering->m_vector = clean;
+    if (request.vector && request.document && request.document->sideCount() > 0 && request.dpi > 0 &&
+        size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
+        std::isfinite(size.height())) {
+        auto rendering = std::make_shared<SheetRendering>();
+        rendering->m_size = size;
+        rendering->m_vector = request;
+        rendering->m_vector.bleed = b;
         return rendering;
     }
+    const std::unique_ptr<Making> making = beginMaking(request, std::move(spare));
+    if (!making)
+        return nullptr;
+    while (!making->step(QDeadlineTimer(QDeadlineTimer::Forever))) {
+    }
+    return making->rendering();
+}
+
+std::unique_ptr<SheetRendering::Making> SheetRendering::beginMaking(const SheetRenderingRequest& request,
+                                                                    QImage spare)
+{
+    const double b = std::max(0.0, request.bleed);
+    const QSizeF size(request.elementSize.width() + 2 * b, request.elementSize.height() + 2 * b);
+    if (request.vector || !request.document || request.document->sideCount() < 1 ||
+        !(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width()) ||
+        !std::isfinite(size.height()) || !(request.dpi > 0))
+        return nullptr;
     const double s = request.dpi / 72.0;
     const double pw = std::ceil(size.width() * s), ph = std::ceil(size.height() * s);
     if (pw > sw::Image::kMaxPixelsPerSide || ph > sw::Image::kMaxPixelsPerSide ||
@@ -93,17 +107,58 @@ std::shared_ptr<const SheetRendering> SheetRendering::render(const SheetRenderin
     }
     if (bitmap.isNull())
         return nullptr;
-    {
-        // Its pictures from outside as they are at hand: a print has made them first (preparePictures).
-        QPainter painter(&bitmap);
-        drawBitmap(clean, painter);
-    }
-    bitmap.setDotsPerMeterX(int(std::lround(request.dpi / 0.0254)));
-    bitmap.setDotsPerMeterY(int(std::lround(request.dpi / 0.0254)));
-    rendering->m_bitmap = sw::Image::fromBitmap(bitmap, size);
-    if (!rendering->m_bitmap)
+    std::unique_ptr<Making> making(new Making);
+    making->m_request = request;
+    making->m_request.bleed = b;
+    making->m_size = size;
+    making->m_bitmap = std::move(bitmap);
+    making->m_back = request.document->drawableComponents(0, true);
+    making->m_front = request.document->drawableComponents(0, false);
+    // Smart fields show the day and page of the drawing.
+    request.document->validateObjectsValue();
+    return making;
+}
+
+SheetRendering::Making::~Making() = default;
+
+bool SheetRendering::Making::step(const QDeadlineTimer& deadline)
+{
+    const size_t count = m_back.size() + m_front.size();
+    if (m_next >= count)
+        return true;
+    // Its pictures from outside as they are at hand: a print has made them first (preparePictures).
+    QPainter painter(&m_bitmap);
+    const double s = m_request.dpi / 72.0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(s, s);
+    const CDDRenderableDocument* document = m_request.document;
+    do {
+        // One component at a time, as the whole element draws them: its back list, then its front list.
+        const bool back = m_next < m_back.size();
+        CDDDrawableComponent* component = back ? m_back[m_next] : m_front[m_next - m_back.size()];
+        CCRenderingView view(QRectF(QPointF(0, 0), m_size), float(m_request.bleed),
+                             back ? std::vector<CDDDrawableComponent*>() : std::vector{component},
+                             back ? std::vector{component} : std::vector<CDDDrawableComponent*>(), nullptr,
+                             false, 0, false, false, true, false, float(m_request.dpi),
+                             document->componentsInterface());
+        view.drawRect(&painter);
+        ++m_next;
+    } while (m_next < count && !deadline.hasExpired());
+    return m_next >= count;
+}
+
+std::shared_ptr<const SheetRendering> SheetRendering::Making::rendering()
+{
+    if (m_next < m_back.size() + m_front.size())
         return nullptr;
-    return rendering;
+    // Its resolution told once it is drawn: the painter would take it for its texts' sizes.
+    m_bitmap.setDotsPerMeterX(int(std::lround(m_request.dpi / 0.0254)));
+    m_bitmap.setDotsPerMeterY(int(std::lround(m_request.dpi / 0.0254)));
+    auto rendering = std::make_shared<SheetRendering>();
+    rendering->m_size = m_size;
+    rendering->m_bitmap = sw::Image::fromBitmap(m_bitmap, m_size);
+    return rendering->m_bitmap ? rendering : nullptr;
 }
 
 void SheetRendering::draw(QPainter& painter, const QRectF& target) const

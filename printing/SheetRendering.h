@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+class CDDDrawableComponent;
 class CDDRenderableDocument;
+class QDeadlineTimer;
 class QPainter;
 
 namespace sw {
@@ -45,6 +47,32 @@ public:
     // screen shows them, a print's made first (preparePictures).
     static std::shared_ptr<const SheetRendering> render(const SheetRenderingRequest& request,
                                                         QImage spare = QImage());
+    // A bitmap rendering drawn a few components at a time, so that the window
+    // that shows it draws and answers between the steps (the sheet's previews
+    // of elements of many costly components).
+    class Making
+    {
+    public:
+        ~Making();
+        Making(const Making&) = delete;
+        Making& operator=(const Making&) = delete;
+        // Draws the next components until the deadline, one at least; true once all are drawn.
+        bool step(const QDeadlineTimer& deadline);
+        // The rendering once all are drawn; null before, or when it cannot be kept.
+        std::shared_ptr<const SheetRendering> rendering();
+
+    private:
+        friend class SheetRendering;
+        Making() = default;
+
+        SheetRenderingRequest m_request;
+        QSizeF m_size;
+        QImage m_bitmap;
+        std::vector<CDDDrawableComponent*> m_back, m_front;
+        size_t m_next = 0;
+    };
+    // Null where render() would be, and for a vector rendering (drawn when it is drawn).
+    static std::unique_ptr<Making> beginMaking(const SheetRenderingRequest& request, QImage spare = QImage());
     // The pictures from outside of the bitmap renderings a print makes, made together first and
     // waited for by name.
     static sw::PictureOutput preparePictures(const std::vector<SheetRenderingRequest>& requests);

@@ -16,6 +16,7 @@
 #include "printing/ui/CCDDesignElementMatrix.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -32,6 +33,8 @@ namespace {
 
 const QString kLightScribeFull = QStringLiteral("LightScribe Full Label");
 constexpr double kPreviewDpi = 150;
+// How long a turn of the window's loop goes on making previews: the window draws and answers between.
+constexpr int kMakingStepMs = 30;
 constexpr double kMinZoom = 0.05;
 constexpr double kMaxZoom = 16;
 
@@ -82,15 +85,24 @@ CCDPrintingView::CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintI
     setZoom(1);
     createDesignElementsMapWithPaperFormat(m_paper.get());
     processDesignElementsMap();
-    // Previews drawn while pictures from outside were still coming are drawn again as they come.
+    // Previews drawn while pictures from outside were still coming are drawn again as they come; the
+    // ones drawn before stand until then.
     sw::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
         [this](const sw::Notification&) {
             if (!std::exchange(m_previewsAwaitPictures, false))
                 return;
-            clearImageList();
+            for (const auto& [index, rendering] : m_cache)
+                m_outdated.insert(index);
+            dropTints();
             update();
         });
+    m_makeTimer.setSingleShot(true);
+    connect(&m_makeTimer, &QTimer::timeout, this, [this] {
+        const sw::PictureBudget::Scope budget(m_document ? m_document->pictureBudget() : nullptr);
+        if (makePreviews(QDeadlineTimer(kMakingStepMs)))
+            update();
+    });
 }
 
 CCDPrintingView::~CCDPrintingView()
@@ -204,12 +216,59 @@ void CCDPrintingView::renderPreviewsIn(const QRectF& area)
                             (m_sheet->isLightScribeMediaSelected() || m_sheet->isLabelFlashMediaSelected());
     for (const auto& container : m_map) {
         const int index = container.designElementIndex;
-        if (index < 0 || m_cache.count(index) || m_unrenderable.count(index))
+        if (index < 0 || (m_cache.count(index) && !m_outdated.count(index)) || m_unrenderable.count(index) ||
+            index == m_makingIndex || std::find(m_toMake.begin(), m_toMake.end(), index) != m_toMake.end())
             continue;
         const QRectF shown = rectOf(container.paperLabel).adjusted(-m_bleed, -m_bleed, m_bleed, m_bleed);
-        if ((everywhere || shown.intersects(area)) && !render(index))
-            m_unrenderable.insert(index);
+        if (everywhere || shown.intersects(area))
+            m_toMake.push_back(index);
     }
+    // A preview of a few components is whole within the paint; the rest go on in the loop's next turns.
+    makePreviews(QDeadlineTimer(kMakingStepMs));
+}
+
+bool CCDPrintingView::makePreviews(const QDeadlineTimer& deadline)
+{
+    bool finished = false;
+    while (!deadline.hasExpired()) {
+        if (!m_making) {
+            if (m_toMake.empty())
+                break;
+            m_makingIndex = m_toMake.front();
+            m_toMake.erase(m_toMake.begin());
+            QImage spare;
+            if (!m_spareBitmaps.empty()) {
+                spare = std::move(m_spareBitmaps.back());
+                m_spareBitmaps.pop_back();
+            }
+            m_making = SheetRendering::beginMaking(renderingRequest(m_makingIndex), std::move(spare));
+            if (!m_making) {
+                m_unrenderable.insert(m_makingIndex);
+                m_makingIndex = -1;
+                continue;
+            }
+        }
+        if (!m_making->step(deadline))
+            break;
+        ++m_renderCount;
+        if (std::shared_ptr<const SheetRendering> made = m_making->rendering()) {
+            m_cache[m_makingIndex] = std::move(made);
+            m_outdated.erase(m_makingIndex);
+            m_lsImages.erase(m_makingIndex);
+            m_lfImages.erase(m_makingIndex);
+        } else {
+            m_unrenderable.insert(m_makingIndex);
+        }
+        m_making.reset();
+        m_makingIndex = -1;
+        finished = true;
+        // Drawn while its pictures from outside were still read: drawn again as they come.
+        const std::shared_ptr<sw::PictureBudget>& pictures = m_document->pictureBudget();
+        m_previewsAwaitPictures = m_previewsAwaitPictures || (pictures && pictures->unread() > 0);
+    }
+    if (m_making || !m_toMake.empty())
+        m_makeTimer.start(0);
+    return finished;
 }
 
 SheetRenderingRequest CCDPrintingView::renderingRequest(int index) const
@@ -257,6 +316,11 @@ bool CCDPrintingView::render(int index)
 
 void CCDPrintingView::clearImageList()
 {
+    m_making.reset();
+    m_makingIndex = -1;
+    m_toMake.clear();
+    m_outdated.clear();
+    m_makeTimer.stop();
     // A change of paper, bleed or printer shows the same previews again: their
     // bitmaps are kept for them (fresh ones cost their filling page by page).
     for (const auto& [index, rendering] : m_cache) {
@@ -461,7 +525,11 @@ QImage CCDPrintingView::tinted(int element, bool lightScribe) const
     if (found != images.end())
         return found->second;
     QImage made;
-    if (const auto rendering = cachedRendering(element)) {
+    const auto rendering = cachedRendering(element);
+    // No preview yet: none kept, so that the one to come is tinted.
+    if (!rendering)
+        return made;
+    {
         const QSize pixels = (rendering->size() * kPreviewDpi / 72).toSize();
         QImage source(pixels, QImage::Format_ARGB32_Premultiplied);
         source.fill(Qt::transparent);
@@ -488,7 +556,6 @@ void CCDPrintingView::paintEvent(QPaintEvent* event)
         // A preview is a drawing on screen: pictures from outside show their stand-ins until they come.
         const sw::PictureBudget::Scope budget(m_document ? m_document->pictureBudget() : nullptr);
         renderPreviewsIn(QRectF(exposed.topLeft() / m_zoom, exposed.size() / m_zoom));
-        m_previewsAwaitPictures = m_previewsAwaitPictures || sw::PictureWork::pending() > 0;
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -11,7 +11,10 @@
 #include "kernel/catalogues/CCDLabelFormat.h"
 #include "platform/PrintInfo.h"
 
+#include "printing/SheetRendering.h"
+
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -22,8 +25,7 @@
 class CCDDocument;
 class CCDPaperFormat;
 class QMimeData;
-class SheetRendering;
-struct SheetRenderingRequest;
+class QDeadlineTimer;
 namespace sw {
 class PictureOutput;
 }
@@ -100,8 +102,11 @@ public:
     // Outside the preview, the pictures from outside of every placed element's
     // rendering made first, together (SheetRendering::preparePictures).
     sw::PictureOutput preparePictures() const;
-    // Renders the previews the cache lacks of the positions that reach into
-    // the area (points).
+    // Renders the previews the cache lacks (or holds from before a picture from
+    // outside came) of the positions that reach into the area (points): a few
+    // components at a time, as much as a moment allows, the rest in the next
+    // turns of the window's loop, which draws and answers between them; until a
+    // preview is whole its position shows the one before, if any.
     void renderPreviewsIn(const QRectF& area);
     void clearImageList();
     void clearDesignElementsMap() { m_map.clear(); }
@@ -168,6 +173,8 @@ private:
     // The element's rendering for the mode in the cache; false when it cannot be made.
     bool render(int element);
     SheetRenderingRequest renderingRequest(int element) const;
+    // Goes on making the previews asked for until the deadline; whether any was finished.
+    bool makePreviews(const QDeadlineTimer& deadline);
     void drawPosition(QPainter& painter, const CCDPrintingDesignElementContainer& container, bool toScreen,
                       bool cutLines, bool dotted) const;
     QPainterPath positionOutline(const CCDPrintingDesignElementContainer& container) const;
@@ -199,6 +206,11 @@ private:
     int m_renderCount = 0;
     std::set<int> m_unrenderable;         // previews tried in vain, not tried again
     bool m_previewsAwaitPictures = false; // drawn while pictures from outside were on their way
+    std::set<int> m_outdated;             // previews shown until they are made again
+    std::vector<int> m_toMake;            // previews asked for, in turn
+    std::unique_ptr<SheetRendering::Making> m_making;
+    int m_makingIndex = -1;
+    QTimer m_makeTimer;
     mutable std::map<int, QImage> m_lsImages;
     mutable std::map<int, QImage> m_lfImages;
     QPoint m_pressPoint;

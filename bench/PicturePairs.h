@@ -110,7 +110,8 @@ inline ProcessRun runProcess(const QString& program, const QStringList& argument
 // A document of the pictures in a grid of square cells, or stacked, each over the whole element
 // (sw_picture_window make), written once by our build and read by every build; empty when it was
 // not written. Its answers go to a cache of its own.
-enum class Layout { Grid, Stacked };
+// In a grid on a label, each over the whole label, or each over the whole of a disc label.
+enum class Layout { Grid, Stacked, StackedOnADisc };
 inline QString pictureDocument(const QString& name, const QStringList& pictures, int columns, double cell,
                                Layout layout = Layout::Grid)
 {
@@ -119,8 +120,10 @@ inline QString pictureDocument(const QString& name, const QStringList& pictures,
         return path;
     useCaches(QStringLiteral("caches-make"), true);
     QStringList arguments{QStringLiteral("make"), path, QString::number(columns), QString::number(cell)};
-    if (layout == Layout::Stacked)
+    if (layout != Layout::Grid)
         arguments.insert(1, QStringLiteral("--stacked"));
+    if (layout == Layout::StackedOnADisc)
+        arguments.insert(1, QStringLiteral("--disc"));
     arguments += pictures;
     return !pictures.isEmpty() && timedProcess(QStringLiteral(SW_PICTURE_WINDOW), arguments) >= 0 ? path
                                                                                                   : QString();

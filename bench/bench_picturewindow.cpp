@@ -9,7 +9,10 @@
 // - 40 small SVG pictures in one document, each over the whole element (a collage's layers), cheap
 //   to draw at 128 pixels but seconds of work at the window's size: the longest hold at the first
 //   opening (an empty cache) while they are decided, and the second opening (the answers kept)
-//   shown, every picture settled, within a second.
+//   shown, every picture settled, within a second;
+// - the print sheet opened over a disc label of the same 40 pictures while they are still read (an
+//   empty cache), and again with them kept: the longest hold of the loop while it opens and draws
+//   its previews at most 100 ms.
 // To run the pairs, build the older programs once and name their folders:
 //   bench/other-build.sh 70efeae1            # prints .../other-builds/70efeae1/build/bench
 //   bench/other-build.sh 5a149288^           # the commit before librsvg
@@ -40,6 +43,8 @@ constexpr int kOpened = 50;
 constexpr int kCostly = 40;
 // Stacked over an element this wide (points), each is drawn at about the window's size: seconds of work.
 constexpr double kCostlySide = 800;
+// A 120-mm disc.
+constexpr double kDiscSide = 340;
 constexpr int kZoomSteps = 3;
 
 const QString& program()
@@ -73,6 +78,21 @@ const QString& costlyDocument()
         return files.contains(QString()) ? QString()
                                          : bench::pictureDocument(QStringLiteral("costly"), files, 1,
                                                                   kCostlySide, bench::Layout::Stacked);
+    }();
+    return path;
+}
+
+// The same pictures stacked over a disc label, which a sheet of disc labels prints.
+const QString& costlyDisc()
+{
+    static const QString path = [] {
+        QStringList files;
+        for (int i = 0; i < kCostly; ++i)
+            files << bench::workFolder().filePath(
+                QStringLiteral("costly/%1.svg").arg(i, 2, 10, QLatin1Char('0')));
+        return costlyDocument().isEmpty() ? QString()
+                                          : bench::pictureDocument(QStringLiteral("costly-disc"), files, 1,
+                                                                   kDiscSide, bench::Layout::StackedOnADisc);
     }();
     return path;
 }
@@ -219,5 +239,31 @@ void BM_PictureWindowCostly(benchmark::State& state)
     state.counters["goal_second_ms"] = kSecondOpeningGoalMs;
 }
 BENCHMARK(BM_PictureWindowCostly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The print sheet opened while its pictures are read, and again with them kept: the window answers.
+void BM_PictureWindowPrintSheet(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    if (costlyDisc().isEmpty()) {
+        state.SkipWithError("the disc label of costly pictures was not written");
+        return;
+    }
+    const QStringList arguments{QStringLiteral("printsheet"), costlyDisc()};
+    const std::vector<Side> sides{{"first", program(), QStringLiteral("caches-ours")},
+                                  {"second", program(), QStringLiteral("caches-ours"), false},
+                                  {"theirs", theirs(Build::BeforeHelper), QStringLiteral("caches-theirs")}};
+    bench::Medians medians;
+    for (auto _ : state) {
+        if (!ranInTurn(medians, sides, arguments, kCostly)) {
+            state.SkipWithError(kFailed);
+            return;
+        }
+        state.SetIterationTime(medians.last("first_ms") / 1000);
+    }
+    medians.report(state);
+    state.counters["longest_hold_ms"] = std::max(medians.of("first_hold_ms"), medians.of("second_hold_ms"));
+    state.counters["goal_hold_ms"] = kHoldGoalMs;
+}
+BENCHMARK(BM_PictureWindowPrintSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -2,12 +2,16 @@
 // in an offscreen window (as the canvas tests build one) over a document of one
 // element, and the window's event loop watched by a timer that ticks every
 // 5 ms on its thread, so that what holds the loop shows as a gap between ticks.
-//   sw_picture_window make [--stacked] <document.slvdoc> <columns> <cell points> <picture>...
-//     writes a document of the pictures in a grid, or each over the whole element (not timed)
+//   sw_picture_window make [--stacked] [--disc] <document.slvdoc> <columns> <cell points> <picture>...
+//     writes a document of the pictures in a grid, or each over the whole element, on a label or a
+//     disc label (not timed)
 //   sw_picture_window open [--zoom <steps>] [--grab <png>] <document.slvdoc>
 //     reads the document and shows it in the window
 //   sw_picture_window insert [--zoom <steps>] [--grab <png>] <picture>...
 //     drops the files on an empty label's canvas, as a file manager's drag of them does
+//   sw_picture_window printsheet <document.slvdoc>
+//     reads the document into the window (not timed), then at once opens its print sheet as File >
+//     Print does, while its pictures are still read: shown once the sheet's previews are drawn
 // --grab saves the window as it was when shown: what the figures counted as every picture drawn.
 // The command runs inside the event loop. The window counts as shown once a paint has come
 // after the command and every picture is drawn (where pictures are decided beside the window,
@@ -25,11 +29,14 @@
 #include "base/KernelTypes.h"
 #include "canvas/CCDDocView.h"
 #include "document/CCDDocument.h"
+#include "document/PrintStart.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/ProcessHeap.h"
+#include "printing/ui/CCDDocumentPrinting.h"
+#include "printing/ui/CCDPrintingView.h"
 #if __has_include("platform/picture/Image.h")
 #include "platform/picture/Image.h"
 #else
@@ -84,6 +91,8 @@ std::unique_ptr<CFTCDDocument> emptyLabel(const QSizeF& size)
 int make(QStringList args)
 {
     const bool stacked = args.removeAll(QStringLiteral("--stacked")) > 0;
+    // A disc label, printed on a sheet of disc labels, the pictures stacked over it.
+    const bool disc = args.removeAll(QStringLiteral("--disc")) > 0;
     if (args.size() < 4)
         return 2;
     const int columns = stacked ? 1 : std::max(1, int(args.at(1).toInt()));
@@ -91,6 +100,8 @@ int make(QStringList args)
     const QStringList pictures = args.mid(3);
     const int rows = stacked ? 1 : int((pictures.size() + columns - 1) / columns);
     auto element = emptyLabel(QSizeF(columns * cell, rows * cell));
+    if (disc)
+        element->setDocumentType(kDocumentDiscLabel);
     int at = 0;
     for (const QString& path : pictures) {
         CDDPicture data(sw::Image::fromFile(path));
@@ -128,6 +139,8 @@ public:
 
     void watchPaints(QWidget* canvas)
     {
+        if (m_canvas)
+            m_canvas->removeEventFilter(this);
         m_canvas = canvas;
         canvas->installEventFilter(this);
     }
@@ -261,10 +274,13 @@ int main(int argc, char** argv)
             break;
         args = args.mid(2);
     }
-    if ((mode != QLatin1String("open") && mode != QLatin1String("insert")) || args.isEmpty()) {
+    if ((mode != QLatin1String("open") && mode != QLatin1String("insert") &&
+         mode != QLatin1String("printsheet")) ||
+        args.isEmpty()) {
         std::fputs("usage: sw_picture_window make [--stacked] <document> <columns> <cell> <picture>...\n"
                    "       sw_picture_window open [--zoom <steps>] [--grab <png>] <document>\n"
-                   "       sw_picture_window insert [--zoom <steps>] [--grab <png>] <picture>...\n",
+                   "       sw_picture_window insert [--zoom <steps>] [--grab <png>] <picture>...\n"
+                   "       sw_picture_window printsheet <document>\n",
                    stderr);
         return 2;
     }
@@ -283,6 +299,20 @@ int main(int argc, char** argv)
             document = std::make_unique<CCDDocument>();
             read = document->readFromPath(args.at(0));
             canvas->setDocument(document.get());
+        });
+    } else if (mode == QLatin1String("printsheet")) {
+        showArea(area);
+        document = std::make_unique<CCDDocument>();
+        read = document->readFromPath(args.at(0));
+        canvas->setDocument(document.get());
+        // No disc drive: the sheet opens on paper, as on most machines.
+        CCDDocumentPrinting::setDiscDrives([] { return DiscDrives{}; });
+        commands.push_back([&] {
+            CCDDocumentPrinting::printShowingPrintPanel(*document);
+            // Shown once the sheet's printed page has painted with every picture settled.
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* sheet = window->isVisible() ? window->findChild<CCDPrintingView*>() : nullptr)
+                    watch.watchPaints(sheet);
         });
     } else {
         document = CCDDocument::withElement(emptyLabel(QSizeF(600, 400)));

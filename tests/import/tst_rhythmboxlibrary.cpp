@@ -362,10 +362,9 @@ private slots:
 
     // Automatic playlists limited by size, time and count, as Rhythmbox wrote
     // them (tests/fixtures/rhythmbox/limited) and showed them at six starts:
-    // each song in the playlist's order taken while the total with it fits (the
-    // size in whole megabytes, rounded down), one that does not passed over.
-    // Past such a song Rhythmbox's list changes between starts; ours is one of
-    // those it showed.
+    // the songs in the playlist's order up to the first that does not fit (the
+    // size in whole megabytes, rounded down). Past such a song Rhythmbox's list
+    // changes between starts; ours is one of those it showed.
     void limitedPlaylistsRhythmboxWrote_data()
     {
         QTest::addColumn<QString>("playlist");
@@ -376,14 +375,14 @@ private slots:
             << "One Megabyte" << stones << QList<QStringList>{stones};
         const QStringList back{"Garnet", "Flint", "Emerald", "Diamond"};
         // Coral would make 2,097,152 bytes, 2 MB; Beryl after it fits (one start of six).
-        QTest::newRow("1 MB by title, descending") << "One Megabyte Back" << back + QStringList{"Beryl"}
-                                                   << QList<QStringList>{back, back + QStringList{"Beryl"}};
+        QTest::newRow("1 MB by title, descending")
+            << "One Megabyte Back" << back << QList<QStringList>{back, back + QStringList{"Beryl"}};
         const QStringList trees{"Alder", "Birch", "Cedar"};
         QTest::newRow("60 s by title: 60 s") << "A Minute" << trees << QList<QStringList>{trees};
         // Dogwood (0:40) does not fit; Cedar (0:09) after it does (four starts of six).
         const QStringList half{"Gum", "Fir", "Elm"};
-        QTest::newRow("30 s by title, descending") << "Half a Minute Back" << half + QStringList{"Cedar"}
-                                                   << QList<QStringList>{half, half + QStringList{"Cedar"}};
+        QTest::newRow("30 s by title, descending")
+            << "Half a Minute Back" << half << QList<QStringList>{half, half + QStringList{"Cedar"}};
         QTest::newRow("3 songs by title")
             << "Three Stones" << stones.mid(0, 3) << QList<QStringList>{stones.mid(0, 3)};
     }

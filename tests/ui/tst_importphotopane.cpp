@@ -4,7 +4,7 @@
 // format popup disabled, the refill sent by the pane), an album chosen
 // during a folder import, a folder listed as the folder browser lists it, and
 // the album grid: the library's pictures, whose drag a canvas takes as that
-// library picture.
+// library picture; and an EPS or PostScript cell, which says why it is not placed.
 #include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "MouseEvents.h"
@@ -32,6 +32,7 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/UndoManager.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
@@ -638,6 +639,83 @@ private slots:
         QVERIFY2(script.alerts().front().informativeText.contains(path),
                  qPrintable(script.alerts().front().informativeText));
         QVERIFY(c.element->GetComponents(0, false).empty());
+    }
+
+    // An EPS or PostScript cell, of the pane's folder grid or of the folder
+    // browser, clicked or dragged onto the canvas: the user is told that the
+    // file was not placed and why, and the document stays as it was (its undo too).
+    void aPostScriptCellSaysWhyItIsNotPlaced_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dragged");
+        for (const bool browser : {false, true})
+            for (const char* file : {"a.eps", "b.PS"})
+                for (const bool dragged : {false, true})
+                    QTest::addRow("%s, %s %s", browser ? "folder browser" : "photo pane", file,
+                                  dragged ? "dragged" : "clicked")
+                        << browser << QString(file) << dragged;
+    }
+    void aPostScriptCellSaysWhyItIsNotPlaced()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, file);
+        QFETCH(bool, dragged);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(false);
+        const QString folder = mixedFolder();
+        QVERIFY(!folder.isEmpty());
+        CanvasOfOneElement c;
+        PaneWindow w;
+        QVERIFY(w.active);
+        sw::ActionRouter::setWindowController(&w.window, &c.canvas);
+        sw::Defaults::standard().setString(folder, "RecentImagesCustomFolder");
+        const auto forget =
+            qScopeGuard([] { sw::Defaults::standard().removeObjectForKey("RecentImagesCustomFolder"); });
+        sw::CCustomFolderBrowserView folderBrowser;
+        sw::CCPictCatalog* grid = nullptr;
+        if (browser) {
+            folderBrowser.resize(400, 500);
+            folderBrowser.QWidget::show();
+            folderBrowser.loadPictures();
+            grid = folderBrowser.catalog();
+        } else {
+            QVERIFY(w.importFolder(folder));
+            grid = w.pane->customFolderCatalog()->grid();
+        }
+        const int cell = int(cellHints(*grid).indexOf(QFileInfo(file).completeBaseName()));
+        QVERIFY(cell >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(cell).failed, 10000);
+
+        DialogScript script;
+        script.answer(dragged ? "dropRefused" : "PictureNotPlaced", sw::DialogRunner::AlertFirstButtonReturn);
+        const QPointF at = grid->cellFrame(cell).center();
+        if (dragged) {
+            QList<sw::CCPictCatalog::Drag> drags;
+            grid->setDragStarter(
+                [&drags](sw::CCPictCatalog*, sw::CCPictCatalog::Drag drag) { drags.append(drag); });
+            sw::test::sendMouse(grid, QEvent::MouseButtonPress, at);
+            sw::test::sendMouse(grid, QEvent::MouseMove,
+                                at + QPointF(QApplication::startDragDistance() + 1, 0));
+            sw::test::sendMouse(grid, QEvent::MouseButtonRelease, at);
+            QCOMPARE(drags.size(), 1);
+            const std::unique_ptr<QMimeData> data(drags.first().data);
+            QVERIFY(!drags.first().image.isNull());
+            c.canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
+        } else {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at.toPoint());
+        }
+
+        QVERIFY(script.finished());
+        QCOMPARE(script.alerts().size(), 1);
+        const QString told =
+            script.alerts().front().messageText + '\n' + script.alerts().front().informativeText;
+        QVERIFY2(told.contains(file) && told.contains("not", Qt::CaseInsensitive) &&
+                     told.contains("placed") &&
+                     told.contains("unsupported picture format", Qt::CaseInsensitive),
+                 qPrintable(told));
+        QVERIFY(c.element->GetComponents(0, false).empty());
+        QVERIFY(!c.document->undoManager()->canUndo());
+        QCOMPARE(grid->selectedIndex(), -1);
     }
 
     // The album grid holds the library's keys, captioned; a click selects the

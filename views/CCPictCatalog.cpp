@@ -409,7 +409,9 @@ QString CCPictCatalog::selectedImageName() const
     const CCPictCell& cell = m_model.cellAt(m_selected);
     if (cell.image)
         return cell.image->name();
-    if (const auto shown = m_shown.find(cell.imageRef); shown != m_shown.end() && shown->image)
+    // A picture another grid showed first is registered as that grid's: this one's has no name.
+    if (const auto shown = m_shown.find(cell.imageRef);
+        shown != m_shown.end() && shown->image && !shown->image->name().isEmpty())
         return shown->image->name();
     const auto plan = pictureForReference(cell.imageRef);
     return plan ? plan->registryName : QString();

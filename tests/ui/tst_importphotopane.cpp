@@ -211,6 +211,48 @@ QString mixedFolder()
                : QString();
 }
 
+// One folder shown by the pane's folder grid and by the folder browser, their
+// windows handing their actions to a canvas. The folder is the remembered one
+// before the browser is made, which takes it then.
+struct FolderInBothGrids
+{
+    struct Remembered
+    {
+        explicit Remembered(const QString& folder)
+        {
+            sw::Defaults::standard().setString(folder, "RecentImagesCustomFolder");
+        }
+        ~Remembered() { sw::Defaults::standard().removeObjectForKey("RecentImagesCustomFolder"); }
+    };
+
+    QString folder;
+    // Made first: the windows hand their actions to it until they go.
+    CanvasOfOneElement c;
+    PaneWindow w;
+    Remembered remembered{folder};
+    sw::CCustomFolderBrowserView browser;
+
+    explicit FolderInBothGrids(const QString& shown) : folder(shown)
+    {
+        browser.resize(400, 500);
+        browser.QWidget::show();
+        sw::ActionRouter::setWindowController(&w.window, &c.canvas);
+        sw::ActionRouter::setWindowController(&browser, &c.canvas);
+    }
+    ~FolderInBothGrids() { sw::ActionRouter::setWindowController(&browser, nullptr); }
+
+    // The folder shown by the browser, or imported by the pane; its grid, null when the pane's panel was
+    // not answered.
+    sw::CCPictCatalog* show(bool inBrowser)
+    {
+        if (inBrowser) {
+            browser.loadPictures();
+            return browser.catalog();
+        }
+        return w.importFolder(folder) ? w.pane->customFolderCatalog()->grid() : nullptr;
+    }
+};
+
 } // namespace
 
 class TestImportPhotoPane : public QObject
@@ -586,6 +628,40 @@ private slots:
         QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + path);
     }
 
+    // One folder shown by the pane's folder grid and by the folder browser: a click
+    // on a picture in the grid that showed it second places it as a click in the
+    // first does.
+    void aPictureShownByBothGridsIsPlacedFromEither_data()
+    {
+        QTest::addColumn<bool>("browserFirst");
+        QTest::newRow("the pane's grid first, clicked in the folder browser") << false;
+        QTest::newRow("the folder browser first, clicked in the pane's grid") << true;
+    }
+    void aPictureShownByBothGridsIsPlacedFromEither()
+    {
+        QFETCH(bool, browserFirst);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(false);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        FolderInBothGrids both(folder);
+        QVERIFY(both.w.active);
+        // Each grid shows a.png, the first to decode it registering it.
+        sw::CCPictCatalog* second = nullptr;
+        for (const bool inBrowser : {browserFirst, !browserFirst}) {
+            second = both.show(inBrowser);
+            QVERIFY(second);
+            const int cell = int(cellHints(*second).indexOf("a"));
+            QVERIFY(cell >= 0);
+            QTRY_VERIFY_WITH_TIMEOUT(second->model().cellAt(cell).loaded, 10000);
+        }
+        QTest::mouseClick(second, Qt::LeftButton, {},
+                          second->cellFrame(int(cellHints(*second).indexOf("a"))).center().toPoint());
+
+        const auto& list = both.c.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + folder + "/a.png");
+    }
+
     // A click on a picture whose file has gone since it was listed (moved away
     // after the library or the folder was read) says which file is missing,
     // and puts nothing on the canvas.
@@ -664,24 +740,11 @@ private slots:
         ImportSettings::setAutomaticallyRearrangeDataHolders(false);
         const QString folder = mixedFolder();
         QVERIFY(!folder.isEmpty());
-        CanvasOfOneElement c;
-        PaneWindow w;
-        QVERIFY(w.active);
-        sw::ActionRouter::setWindowController(&w.window, &c.canvas);
-        sw::Defaults::standard().setString(folder, "RecentImagesCustomFolder");
-        const auto forget =
-            qScopeGuard([] { sw::Defaults::standard().removeObjectForKey("RecentImagesCustomFolder"); });
-        sw::CCustomFolderBrowserView folderBrowser;
-        sw::CCPictCatalog* grid = nullptr;
-        if (browser) {
-            folderBrowser.resize(400, 500);
-            folderBrowser.QWidget::show();
-            folderBrowser.loadPictures();
-            grid = folderBrowser.catalog();
-        } else {
-            QVERIFY(w.importFolder(folder));
-            grid = w.pane->customFolderCatalog()->grid();
-        }
+        FolderInBothGrids both(folder);
+        QVERIFY(both.w.active);
+        CanvasOfOneElement& c = both.c;
+        sw::CCPictCatalog* grid = both.show(browser);
+        QVERIFY(grid);
         const int cell = int(cellHints(*grid).indexOf(QFileInfo(file).completeBaseName()));
         QVERIFY(cell >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(cell).failed, 10000);

@@ -1,11 +1,54 @@
 #include "import/CollatedTexts.h"
 
-#include <QCollator>
+#include <QLocale>
+
+#include <glib.h>
+#include <locale.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <numeric>
 
 namespace sw {
+
+namespace {
+
+// The C library's collation of QLocale's language, its texts in UTF-8: GLib's
+// keys read the character set and the collation of the calling thread's locale.
+locale_t collationLocale()
+{
+    static std::mutex mutex;
+    static std::map<QString, locale_t> made; // a few a process, kept to its end
+    const QLocale locale;
+    const QString name = (locale.language() == QLocale::C ? QStringLiteral("C") : locale.name()) + ".UTF-8";
+    const std::lock_guard lock(mutex);
+    locale_t& found = made[name];
+    if (!found) {
+        found = newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, name.toLatin1().constData(), locale_t(nullptr));
+        if (!found) {
+            qWarning("The locale %s is not installed: music libraries' texts are ordered by their "
+                     "characters' codes, not by its collation",
+                     qPrintable(name));
+            found = newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+        }
+    }
+    return found;
+}
+
+// Rhythmbox's sort key of a text (a C string, compared as strcmp compares).
+QByteArray sortKey(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    gchar* folded = g_utf8_casefold(utf8.constData(), utf8.size());
+    gchar* key = g_utf8_collate_key_for_filename(folded, -1);
+    QByteArray result(key);
+    g_free(key);
+    g_free(folded);
+    return result;
+}
+
+} // namespace
 
 int CollatedTexts::add(const QString& text)
 {
@@ -18,22 +61,19 @@ int CollatedTexts::add(const QString& text)
 
 std::vector<int> CollatedTexts::places() const
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setIgnorePunctuation(true);
-    collator.setNumericMode(true);
-    // Case-folded first, as Rhythmbox's sort keys are: the C locale's keys are the bare code points.
-    std::vector<QCollatorSortKey> keys;
+    std::vector<QByteArray> keys;
     keys.reserve(m_texts.size());
+    const locale_t previous = uselocale(collationLocale());
     for (const QString& text : m_texts)
-        keys.push_back(collator.sortKey(text.toCaseFolded()));
+        keys.push_back(sortKey(text));
+    uselocale(previous);
     std::vector<int> order(m_texts.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
+              [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
     std::vector<int> place(m_texts.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
-        const bool same = k > 0 && keys[std::size_t(order[k])].compare(keys[std::size_t(order[k - 1])]) == 0;
+        const bool same = k > 0 && keys[std::size_t(order[k])] == keys[std::size_t(order[k - 1])];
         place[std::size_t(order[k])] = same ? place[std::size_t(order[k - 1])] : int(k);
     }
     return place;

@@ -534,12 +534,10 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
             found.push_back(&songs[i]);
     }
     RhythmboxOrder::sort(found, m_sortKey, m_descending);
-    // Songs in the playlist's order, each taken while the total with it fits,
-    // as Rhythmbox asks of each song it is handed: a song that does not fit is
-    // passed over and a later one that does is taken. Rhythmbox is handed the
-    // songs in an order of its database's that changes between starts, so a
-    // song past the first that does not fit is shown at some starts only;
-    // taken in the playlist's order, these are the songs it shows most.
+    // Songs in the playlist's order up to the first that does not fit. Which
+    // later songs that would fit Rhythmbox shows too depends on the order its
+    // database hands it the songs, which changes between starts; most often
+    // it shows none of them.
     std::vector<qint64> ids;
     qint64 total = 0;
     for (const RhythmboxSong* song : found) {
@@ -548,7 +546,7 @@ std::optional<std::vector<qint64>> RhythmboxQuery::matches(const std::vector<Rhy
             // and the total stays within the limit: asked without adding.
             const qint64 more = m_limitCounts ? 1 : song->*m_limited;
             if (more > m_limitMost - total)
-                continue;
+                break;
             total += more;
         }
         ids.push_back(song->id);

@@ -9,6 +9,7 @@
 #include "platform/Strings.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
+#include "platform/picture/PictureKinds.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "views/CCCatalogScroller.h"
@@ -28,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 
@@ -407,7 +409,9 @@ QString CCPictCatalog::selectedImageName() const
     const CCPictCell& cell = m_model.cellAt(m_selected);
     if (cell.image)
         return cell.image->name();
-    if (const auto shown = m_shown.find(cell.imageRef); shown != m_shown.end() && shown->image)
+    // A picture another grid showed first is registered as that grid's: this one's has no name.
+    if (const auto shown = m_shown.find(cell.imageRef);
+        shown != m_shown.end() && shown->image && !shown->image->name().isEmpty())
         return shown->image->name();
     const auto plan = pictureForReference(cell.imageRef);
     return plan ? plan->registryName : QString();
@@ -440,7 +444,7 @@ void CCPictCatalog::mouseReleaseEvent(QMouseEvent*)
         return;
     update(cellFrame(index).toAlignedRect());
     // Placeholders and cells without picture neither select nor send.
-    if (toldMissingFile(index) || !hasPicture(index))
+    if (toldMissingFile(index) || toldUnreadFile(index) || !hasPicture(index))
         return;
     if (m_selected >= 0)
         update(cellFrame(m_selected).toAlignedRect());
@@ -473,6 +477,27 @@ bool CCPictCatalog::toldMissingFile(int index)
     return true;
 }
 
+QString CCPictCatalog::unreadFileOfCell(int index) const
+{
+    const QString file = fileOfCell(index);
+    const PictureKinds::Kind* row = PictureKinds::byExtension(QFileInfo(file).suffix());
+    return row && row->reader == PictureKinds::Reader::None ? file : QString();
+}
+
+bool CCPictCatalog::toldUnreadFile(int index)
+{
+    const QString file = unreadFileOfCell(index);
+    if (file.isEmpty())
+        return false;
+    AlertRequest alert;
+    alert.name = QStringLiteral("PictureNotPlaced");
+    alert.messageText = swTr("The picture \"%1\" was not placed.").arg(QFileInfo(file).fileName());
+    alert.informativeText = Image::refusalText(Image::unsupportedFormatMessage());
+    alert.window = window();
+    DialogRunner::runAlert(alert);
+    return true;
+}
+
 void CCPictCatalog::setDragStarter(DragStarter starter)
 {
     m_dragStarter = starter ? std::move(starter) : DragStarter(runDrag);
@@ -485,6 +510,15 @@ void CCPictCatalog::setShapePayload(ShapePayload payload)
 
 CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
 {
+    // As a file manager drags it: where it is dropped, the file is read, or refused saying why.
+    if (const QString file = unreadFileOfCell(index); !file.isEmpty()) {
+        Drag drag;
+        drag.data = new QMimeData;
+        drag.data->setUrls({QUrl::fromLocalFile(file)});
+        drag.image = grab(cellFrame(index).toAlignedRect());
+        drag.hotSpot = drag.image.rect().center();
+        return drag;
+    }
     if (!hasPicture(index))
         return {};
     const CCPictCell& cell = m_model.cellAt(index);

@@ -8,9 +8,11 @@
 //
 // A click on a cell with a picture selects it and sends the grid's action
 // through the ActionRouter; a click on a cell whose file is gone says which
-// file is missing instead; a press moved past the drag distance drags the
-// picture through the drag starter (tests install their own to read what a
-// drag carries).
+// file is missing instead, and one on a file of a kind listed but not read
+// (EPS, PostScript) that it was not placed and why. A press moved past the
+// drag distance drags the picture through the drag starter (tests install
+// their own to read what a drag carries); a file not read is dragged as the
+// file itself, which a canvas refuses saying why.
 
 #include "catalogues/CCCellPicture.h"
 #include "catalogues/CCPictGridModel.h"
@@ -146,6 +148,10 @@ private:
     bool hasPicture(int index) const;
     // Says which file is missing when the cell's file is gone; false when it is there.
     bool toldMissingFile(int index);
+    // The cell's file when it is of a kind the grid lists but nothing here reads; else empty.
+    QString unreadFileOfCell(int index) const;
+    // Says that such a file was not placed, and why; false for any other cell.
+    bool toldUnreadFile(int index);
     void drawCell(QPainter& painter, int index);
 
     CCPictGridModel m_model;

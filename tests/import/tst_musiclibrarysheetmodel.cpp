@@ -1,7 +1,7 @@
 // The music-library sheet's model: taking a load (and when the outline selects
 // its first row), the outline, the cover pictures of the tracks' files, as
-// many and in the order the files hold them, and the order of a library
-// Rhythmbox wrote, as Rhythmbox shows it.
+// many and in the order the files hold them, and the order of libraries
+// Rhythmbox wrote, as Rhythmbox shows them.
 #include "AudioFixtures.h"
 #include "TestSupport.h"
 #include "import/MusicLibrarySheetModel.h"
@@ -162,6 +162,51 @@ private slots:
             }
             QCOMPARE(shown, order);
         }
+    }
+
+    // The sheet's own columns order songs whose title, artist and album differ
+    // only by a space, an apostrophe, a slash or "ß" (tests/fixtures/rhythmbox/twins)
+    // as Rhythmbox's playlists sorted by the same key list them, both ways.
+    void twinsAsRhythmboxSortsThem_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("files");
+        const QStringList byTitle{"b-rock.ogg", "a-rock.ogg", "c-street.ogg", "d-street.ogg"};
+        const QStringList byAlbum{"c-street.ogg", "d-street.ogg", "b-rock.ogg", "a-rock.ogg"};
+        const auto turned = [](QStringList files) {
+            std::reverse(files.begin(), files.end());
+            return files;
+        };
+        // The table starts sorted by artist, ascending.
+        QTest::newRow("artist") << QStringList() << byTitle;
+        QTest::newRow("artist, descending") << QStringList{"artist"} << turned(byTitle);
+        QTest::newRow("title") << QStringList{"name"} << byTitle;
+        QTest::newRow("title, descending") << QStringList{"name", "name"} << turned(byTitle);
+        QTest::newRow("album") << QStringList{"album"} << byAlbum;
+        QTest::newRow("album, descending") << QStringList{"album", "album"} << turned(byAlbum);
+    }
+    void twinsAsRhythmboxSortsThem()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, files);
+        QLocale::setDefault(QLocale("en_US"));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        sw::RhythmboxLibrary::Request request;
+        request.folder = sw::test::fixturePath("rhythmbox/twins");
+        MusicLibrarySheetModel model;
+        model.takeLibrary(sw::RhythmboxLibrary::read(request));
+        const std::vector<sw::MusicPlaylist>& playlists = model.library()->playlists;
+        const auto twins = std::find_if(playlists.begin(), playlists.end(), [](const sw::MusicPlaylist& p) {
+            return p.name() == "Twins by Title";
+        });
+        QVERIFY(twins != playlists.end());
+        model.selectPlaylists({int(twins - playlists.begin())});
+        for (const QString& column : clicks)
+            model.table().clickColumn(column);
+        QStringList shown;
+        for (int row = 0; row < model.table().rowCount(); ++row)
+            shown.append(QUrl(model.table().record(row).value("Location").toString()).fileName());
+        QCOMPARE(shown, files);
     }
 
     // A song Rhythmbox scanned without an artist, album or genre

@@ -1,7 +1,8 @@
 // Rhythmbox's library as the music application's: the pairs of files Rhythmbox
-// wrote itself (tests/fixtures/rhythmbox, two playlists added by hand, and
-// tests/fixtures/rhythmbox/tagged, of tags with accents and markup, and
-// tests/fixtures/rhythmbox/hidden, a song hidden and a playlist limited by time), a
+// wrote itself (tests/fixtures/rhythmbox, two playlists added by hand;
+// tests/fixtures/rhythmbox/tagged, of tags with accents and markup;
+// tests/fixtures/rhythmbox/hidden, a song hidden and a playlist limited by time;
+// and the automatic playlists of editor/, limited/ and twins/), a
 // generated library of 300 songs with automatic playlists of every criterion
 // kind, files that are not Rhythmbox's or are made to harm, and which library
 // the library sheet reads when there is a library file too.
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -210,36 +212,58 @@ private slots:
             QVERIFY(track.text(u"Name") != u"Gone");
     }
 
-    // The automatic playlists of Rhythmbox 3.4.6's editor over a library it
-    // scanned (tests/fixtures/rhythmbox/editor): one per criterion the editor
-    // offers (each property with each of its comparisons) and one per sort
-    // order both ways, in full and with a count limit that cuts inside songs
-    // tied on the key. Each lists the songs Rhythmbox listed, in its order
-    // (shown.tsv: its media-server plug-in's lists, the same at three starts).
-    void editorPlaylistsRhythmboxWrote_data()
+    // Automatic playlists of libraries Rhythmbox 3.4.6 scanned, each listing
+    // the songs Rhythmbox listed, in its order (shown.tsv: its media-server
+    // plug-in's lists). tests/fixtures/rhythmbox/editor, the same at three
+    // starts: one per criterion its editor offers (each property with each of
+    // its comparisons) and one per sort order both ways, in full and with a
+    // count limit that cuts inside songs tied on the key.
+    // tests/fixtures/rhythmbox/twins, at 40 starts: songs whose title, artist
+    // and album differ only by a space, an apostrophe, a slash or "ß", sorted
+    // by each both ways, in full and cut after the first by a count limit (the
+    // same at every start); and limits by time and size, where Rhythmbox's
+    // list changes between starts: the list it showed most, the songs up to
+    // the first that does not fit.
+    void playlistsRhythmboxShowed_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<qint64>("now");
         QTest::addColumn<QString>("playlist");
         QTest::addColumn<QStringList>("files");
-        QFile shown(fixturePath("rhythmbox/editor/shown.tsv"));
-        if (!shown.open(QIODevice::ReadOnly | QIODevice::Text))
-            QFAIL("shown.tsv cannot be read");
-        for (const QByteArray& line : shown.readAll().split('\n')) {
-            const qsizetype tab = line.indexOf('\t');
-            if (tab < 0)
-                continue;
-            const QString name = QString::fromUtf8(line.left(tab));
-            QTest::newRow(qPrintable(name))
-                << name << QString::fromUtf8(line.mid(tab + 1)).split(' ', Qt::SkipEmptyParts);
+        // Rhythmbox ran under en_US.UTF-8; the editor's library read at its third start,
+        // the twins' at the last.
+        const std::pair<const char*, qint64> libraries[] = {{"rhythmbox/editor", 1797523386},
+                                                            {"rhythmbox/twins", 1797551195}};
+        for (const auto& [folder, now] : libraries) {
+            QFile shown(fixturePath(QString(folder) + "/shown.tsv"));
+            if (!shown.open(QIODevice::ReadOnly | QIODevice::Text))
+                QFAIL(qPrintable(shown.fileName() + " cannot be read"));
+            QSet<QString> named;
+            for (const QByteArray& line : shown.readAll().split('\n')) {
+                // A line a playlist, its name and files; or a line a list it showed, the
+                // name, the starts at which it did, most first, and the files.
+                QList<QByteArray> fields = line.split('\t');
+                if (fields.size() < 2)
+                    continue;
+                const QString name = QString::fromUtf8(fields.first());
+                if (named.contains(name))
+                    continue;
+                named.insert(name);
+                QTest::addRow("%s: %s", folder, qPrintable(name))
+                    << fixturePath(folder) << now << name
+                    << QString::fromUtf8(fields.last()).split(' ', Qt::SkipEmptyParts);
+            }
         }
     }
-    void editorPlaylistsRhythmboxWrote()
+    void playlistsRhythmboxShowed()
     {
+        QFETCH(QString, folder);
+        QFETCH(qint64, now);
         QFETCH(QString, playlist);
         QFETCH(QStringList, files);
-        // Rhythmbox ran under en_US.UTF-8; the third start at 1797523386.
         QLocale::setDefault(QLocale("en_US"));
         const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
-        const std::optional<sw::MusicLibrary> library = read(fixturePath("rhythmbox/editor"), 1797523386);
+        const std::optional<sw::MusicLibrary> library = read(folder, now);
         QVERIFY(library);
         const sw::MusicPlaylist* found = playlistNamed(*library, playlist);
         QVERIFY(found);
@@ -362,10 +386,9 @@ private slots:
 
     // Automatic playlists limited by size, time and count, as Rhythmbox wrote
     // them (tests/fixtures/rhythmbox/limited) and showed them at six starts:
-    // each song in the playlist's order taken while the total with it fits (the
-    // size in whole megabytes, rounded down), one that does not passed over.
-    // Past such a song Rhythmbox's list changes between starts; ours is one of
-    // those it showed.
+    // the songs in the playlist's order up to the first that does not fit (the
+    // size in whole megabytes, rounded down). Past such a song Rhythmbox's list
+    // changes between starts; ours is one of those it showed.
     void limitedPlaylistsRhythmboxWrote_data()
     {
         QTest::addColumn<QString>("playlist");
@@ -376,14 +399,14 @@ private slots:
             << "One Megabyte" << stones << QList<QStringList>{stones};
         const QStringList back{"Garnet", "Flint", "Emerald", "Diamond"};
         // Coral would make 2,097,152 bytes, 2 MB; Beryl after it fits (one start of six).
-        QTest::newRow("1 MB by title, descending") << "One Megabyte Back" << back + QStringList{"Beryl"}
-                                                   << QList<QStringList>{back, back + QStringList{"Beryl"}};
+        QTest::newRow("1 MB by title, descending")
+            << "One Megabyte Back" << back << QList<QStringList>{back, back + QStringList{"Beryl"}};
         const QStringList trees{"Alder", "Birch", "Cedar"};
         QTest::newRow("60 s by title: 60 s") << "A Minute" << trees << QList<QStringList>{trees};
         // Dogwood (0:40) does not fit; Cedar (0:09) after it does (four starts of six).
         const QStringList half{"Gum", "Fir", "Elm"};
-        QTest::newRow("30 s by title, descending") << "Half a Minute Back" << half + QStringList{"Cedar"}
-                                                   << QList<QStringList>{half, half + QStringList{"Cedar"}};
+        QTest::newRow("30 s by title, descending")
+            << "Half a Minute Back" << half << QList<QStringList>{half, half + QStringList{"Cedar"}};
         QTest::newRow("3 songs by title")
             << "Three Stones" << stones.mid(0, 3) << QList<QStringList>{stones.mid(0, 3)};
     }
@@ -487,10 +510,11 @@ private slots:
         QTest::newRow("added before the week")
             << "Recently Added" << rhythmbox::kFirstSeen + week + 1 << QStringList() << 0;
         QTest::newRow("never played") << "Recently Played" << rhythmbox::kFirstSeen << QStringList() << 0;
-        // 30 songs of "Artist 3" (found by the folded name), or 16 of 1981 and 1982.
+        // 30 songs of "Artist 3" (found by the folded name), or 16 of 1981 and 1982; the titles'
+        // numbers by their value in the C locale too, as Rhythmbox's sort keys read digits.
         QTest::newRow("like, or a year range, by title")
             << "Artist 3 or the Eighties" << rhythmbox::kFirstSeen
-            << QStringList({"Song 1 & more", "Song 103 & more", "Song 113 & more"}) << 46;
+            << QStringList({"Song 1 & more", "Song 2 & more", "Song 3 & more", "Song 13 & more"}) << 46;
         QTest::newRow("the five longest")
             << "Five Longest" << rhythmbox::kFirstSeen
             << QStringList({"Song 239 & more", "Song 238 & more", "Song 237 & more", "Song 236 & more",

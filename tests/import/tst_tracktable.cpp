@@ -148,7 +148,8 @@ private slots:
     }
 
     // Texts in the user's collation, ignoring case, accents at their letter,
-    // spaces and punctuation passed over (as glibc's, which Rhythmbox sorts by).
+    // spaces and punctuation weighed after the letters (as glibc's, which
+    // Rhythmbox sorts by).
     void collation_data()
     {
         QTest::addColumn<QString>("locale");
@@ -161,7 +162,7 @@ private slots:
             << "sv_SE" << artists << QStringList({"apple", "Wave Artist", "zebra", "Ärzte", "Ölberg"});
         QTest::newRow("C: by code point, case folded")
             << "C" << artists << QStringList({"apple", "Wave Artist", "zebra", "Ärzte", "Ölberg"});
-        QTest::newRow("a space passed over")
+        QTest::newRow("a space after the letters")
             << "en_US"
             << "album" << QStringList({"Core", "Lo-Fi", "Longname", "Long Player"});
     }

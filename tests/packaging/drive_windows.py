@@ -14,7 +14,8 @@ text is edited in place, a smart field made with the Smart Field tool; two eleme
 dropped on the positions of a disc label sheet and read back from the printed PDF;
 then the document saved as a template is found in the assistant's "My Templates";
 photos of a folder clicked in from the photo pane, one as a new picture, the other
-into it; the picture of an iDVD project dragged in from the video pane; a smart field inserted
+into it; EPS and PostScript cells of the photo pane and the folder browser, clicked and dragged, saying
+why they are not placed, and a photo the pane showed first clicked in from the browser; the picture of an iDVD project dragged in from the video pane; a smart field inserted
 from the Object menu lands centred on the element; rich text with bold and italic runs pasted into
 a text edited in place keeps them; everything on an element chosen, copied and pasted from the Edit
 menu; an export whose typed name says JPEG while the pop-up says TIFF written as a JPEG; the Audio CD
@@ -1888,6 +1889,32 @@ def picture_grid(pane, what):
                  and n.get_child_count() == 0), key=lambda n: extents(n)[1])), None), what)
 
 
+def grid_cells(grid):
+    """The centres of a picture grid's first three cells: in one row (shrunk to the width when it is short of
+    them), else in rows of what fits."""
+    gx, gy, gw, gh = extents(grid)
+    columns = 3 if gh < 100 else max(1, gw // 77)
+    scale = min(1.0, gw / (77 * columns + 2))
+    return [(gx + int((40 + 77 * (index % columns)) * scale), gy + int((47 + 93 * (index // columns)) * scale))
+            for index in range(3)]
+
+
+def photo_folder_cells(folder):
+    """The folder chosen in the photo pane's folder view: the centres of its first three cells (the
+    pictures by name)."""
+    click(find("check box", "Photos"))
+    # The tab's left part: its right end may lie under the tab bar's scroll buttons.
+    tx, ty, tw, th = extents(find("page tab", "Folder"))
+    click_at(tx + 10, ty + th // 2)
+    button = find("push button", "Choose Folder...")
+    click(button)
+    dialog = find("dialog", "Choose folder")
+    click(find("text", "Directory:", dialog))
+    type_text(folder)
+    press_key(RETURN)
+    return grid_cells(picture_grid(button.get_parent(), "the folder's pictures"))
+
+
 def step_photo_folder_click(cx, cy, document):
     """Two photos of a folder chosen in the photo pane's folder view, on the disc: a click on one with
     nothing selected puts it in as a new picture; with that picture selected, a click on the other puts
@@ -1903,23 +1930,7 @@ def step_photo_folder_click(cx, cy, document):
                                               and n.get_role_name() != "menu item"), "the disc's cell"))
     click_at(cx + 150, cy + 150)  # nothing there: the selection empties
     before = data_refs(components(document))
-    click(find("check box", "Photos"))
-    # The tab's left part: its right end may lie under the tab bar's scroll buttons.
-    tx, ty, tw, th = extents(find("page tab", "Folder"))
-    click_at(tx + 10, ty + th // 2)
-    button = find("push button", "Choose Folder...")
-    click(button)
-    dialog = find("dialog", "Choose folder")
-    click(find("text", "Directory:", dialog))
-    type_text(folder)
-    press_key(RETURN)
-    grid = picture_grid(button.get_parent(), "the folder's pictures")
-    gx, gy, gw, gh = extents(grid)
-    # The three in one row (shrunk to the width when it is short of them), else in rows of what fits.
-    columns = 3 if gh < 100 else max(1, gw // 77)
-    scale = min(1.0, gw / (77 * columns + 2))
-    cells = [(gx + int((40 + 77 * (index % columns)) * scale), gy + int((47 + 93 * (index // columns)) * scale))
-             for index in range(3)]
+    cells = photo_folder_cells(folder)
 
     click_at(*cells[0])
     save()
@@ -1947,6 +1958,81 @@ def step_photo_folder_click(cx, cy, document):
     after = data_refs(components(document))
     if after != replaced:
         fail("a click on a deleted photo changed the pictures: %r -> %r" % (replaced, after))
+
+
+def undo_offered():
+    """What the Edit menu offers to undo: its Undo item's title and whether it is enabled."""
+    edit = find("menu item", "Edit", find("menu bar", None, document_window()))
+    click(edit)
+    item = wait_for(lambda: find_first(edit, lambda n: n.get_role_name() == "menu item" and showing(n)
+                                       and (n.get_name() or "").startswith("Undo")), "Edit's Undo item")
+    offered = (item.get_name(), item.get_state_set().contains(Atspi.StateType.ENABLED))
+    press_key(ESCAPE)
+    closed(item, "Edit")
+    return offered
+
+
+def told_not_placed(name):
+    """Waits for the alert that names the file, says that it was not placed and why (its kind is not read),
+    and answers it."""
+    def naming(node):
+        return name in (node.get_name() or "")
+
+    alert = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() in ("alert", "dialog")
+                                                and showing(n) and find_first(n, naming)),
+                     "the alert naming %s" % name)
+    said = " ".join(node.get_name() or "" for node in find_all(alert, lambda node: True))
+    if "placed" not in said or "unsupported picture format" not in said.lower():
+        fail("the alert naming %s does not say that it was not placed and why: %r" % (name, said))
+    click(find("push button", "OK", alert))
+
+
+def step_postscript_cells_and_a_photo_in_two_grids(cx, cy, document):
+    """A folder of an EPS file, a PostScript file and a photo, chosen in the photo pane's folder view, which
+    the design pane's folder browser then shows too. In each grid an EPS or PostScript cell clicked, and
+    one dragged onto the disc, says that the file was not placed and why, and changes nothing: no picture,
+    no step to undo (such cells did nothing). A click on the photo in the browser, which the pane showed
+    first, puts it in (a picture another grid showed first put nothing in). Read back from the document
+    saved in place (the package's path)."""
+    folder = os.path.join(WORK, "Mixed")
+    os.makedirs(folder, exist_ok=True)
+    postscript = b"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nnewpath 0 0 moveto 10 10 lineto stroke\n"
+    for name in ("Cover.eps", "Flyer.ps"):
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(postscript)
+    write_photo(os.path.join(folder, "Pier.png"), 300, 200, 0x40A0A0FF)
+    click_at(cx + 150, cy + 150)  # nothing there: the selection empties
+    save()
+    before = data_refs(components(document))
+    undo = undo_offered()
+
+    # The pane lists them by name.
+    cover, flyer, _ = photo_folder_cells(folder)
+    click_at(*cover)
+    told_not_placed("Cover.eps")
+    drag(*flyer, cx - 100, cy + 100)
+    told_not_placed("Flyer.ps")
+
+    # The browser lists them as the folder does.
+    click(find("check box", "Clipart"))
+    click(find("check box", "Custom Folder"))
+    grid = picture_grid(find("push button", "Browse...").get_parent(), "the folder browser's pictures")
+    listed = [name for name in os.listdir(folder) if name in ("Cover.eps", "Flyer.ps", "Pier.png")]
+    cells = dict(zip(listed, grid_cells(grid)))
+    click_at(*cells["Flyer.ps"])
+    told_not_placed("Flyer.ps")
+    drag(*cells["Cover.eps"], cx - 100, cy + 100)
+    told_not_placed("Cover.eps")
+    if undo_offered() != undo:
+        fail("EPS and PostScript cells clicked and dragged left a step to undo: %r, before %r"
+             % (undo_offered(), undo))
+
+    click_at(*cells["Pier.png"])
+    save()
+    after = data_refs(components(document))
+    if sorted(after) != sorted(before + ["Pier.png"]):
+        fail("the photo clicked in the folder browser after the photo pane, and the EPS and PostScript cells, "
+             "put in %r (before %r)" % (after, before))
 
 
 def step_video_project_pictures(cx, cy, document):
@@ -2539,6 +2625,7 @@ def main():
     saved_as = step_template_in_assistant()
     step_revert_keeps_zoom()
     step_photo_folder_click(cx, cy, saved_as)
+    step_postscript_cells_and_a_photo_in_two_grids(cx, cy, saved_as)
     step_video_project_pictures(cx, cy, saved_as)
     fx, fy, fw, fh = bounds(first)
     step_smart_field_centred(cx, cy, (fx + fw / 2, fy + fh / 2), saved_as)

@@ -4,7 +4,7 @@
 // format popup disabled, the refill sent by the pane), an album chosen
 // during a folder import, a folder listed as the folder browser lists it, and
 // the album grid: the library's pictures, whose drag a canvas takes as that
-// library picture.
+// library picture; and an EPS or PostScript cell, which says why it is not placed.
 #include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "MouseEvents.h"
@@ -32,6 +32,7 @@
 #include "kernel/view/CFTCDView.h"
 #include "platform/Defaults.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/UndoManager.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
@@ -209,6 +210,48 @@ QString mixedFolder()
                ? root
                : QString();
 }
+
+// One folder shown by the pane's folder grid and by the folder browser, their
+// windows handing their actions to a canvas. The folder is the remembered one
+// before the browser is made, which takes it then.
+struct FolderInBothGrids
+{
+    struct Remembered
+    {
+        explicit Remembered(const QString& folder)
+        {
+            sw::Defaults::standard().setString(folder, "RecentImagesCustomFolder");
+        }
+        ~Remembered() { sw::Defaults::standard().removeObjectForKey("RecentImagesCustomFolder"); }
+    };
+
+    QString folder;
+    // Made first: the windows hand their actions to it until they go.
+    CanvasOfOneElement c;
+    PaneWindow w;
+    Remembered remembered{folder};
+    sw::CCustomFolderBrowserView browser;
+
+    explicit FolderInBothGrids(const QString& shown) : folder(shown)
+    {
+        browser.resize(400, 500);
+        browser.QWidget::show();
+        sw::ActionRouter::setWindowController(&w.window, &c.canvas);
+        sw::ActionRouter::setWindowController(&browser, &c.canvas);
+    }
+    ~FolderInBothGrids() { sw::ActionRouter::setWindowController(&browser, nullptr); }
+
+    // The folder shown by the browser, or imported by the pane; its grid, null when the pane's panel was
+    // not answered.
+    sw::CCPictCatalog* show(bool inBrowser)
+    {
+        if (inBrowser) {
+            browser.loadPictures();
+            return browser.catalog();
+        }
+        return w.importFolder(folder) ? w.pane->customFolderCatalog()->grid() : nullptr;
+    }
+};
 
 } // namespace
 
@@ -585,6 +628,40 @@ private slots:
         QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + path);
     }
 
+    // One folder shown by the pane's folder grid and by the folder browser: a click
+    // on a picture in the grid that showed it second places it as a click in the
+    // first does.
+    void aPictureShownByBothGridsIsPlacedFromEither_data()
+    {
+        QTest::addColumn<bool>("browserFirst");
+        QTest::newRow("the pane's grid first, clicked in the folder browser") << false;
+        QTest::newRow("the folder browser first, clicked in the pane's grid") << true;
+    }
+    void aPictureShownByBothGridsIsPlacedFromEither()
+    {
+        QFETCH(bool, browserFirst);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(false);
+        const QString folder = pictureTree();
+        QVERIFY(!folder.isEmpty());
+        FolderInBothGrids both(folder);
+        QVERIFY(both.w.active);
+        // Each grid shows a.png, the first to decode it registering it.
+        sw::CCPictCatalog* second = nullptr;
+        for (const bool inBrowser : {browserFirst, !browserFirst}) {
+            second = both.show(inBrowser);
+            QVERIFY(second);
+            const int cell = int(cellHints(*second).indexOf("a"));
+            QVERIFY(cell >= 0);
+            QTRY_VERIFY_WITH_TIMEOUT(second->model().cellAt(cell).loaded, 10000);
+        }
+        QTest::mouseClick(second, Qt::LeftButton, {},
+                          second->cellFrame(int(cellHints(*second).indexOf("a"))).center().toPoint());
+
+        const auto& list = both.c.element->GetComponents(0, false);
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(imageName(list.front()), QStringLiteral("PREFIX_FILE") + folder + "/a.png");
+    }
+
     // A click on a picture whose file has gone since it was listed (moved away
     // after the library or the folder was read) says which file is missing,
     // and puts nothing on the canvas.
@@ -638,6 +715,70 @@ private slots:
         QVERIFY2(script.alerts().front().informativeText.contains(path),
                  qPrintable(script.alerts().front().informativeText));
         QVERIFY(c.element->GetComponents(0, false).empty());
+    }
+
+    // An EPS or PostScript cell, of the pane's folder grid or of the folder
+    // browser, clicked or dragged onto the canvas: the user is told that the
+    // file was not placed and why, and the document stays as it was (its undo too).
+    void aPostScriptCellSaysWhyItIsNotPlaced_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dragged");
+        for (const bool browser : {false, true})
+            for (const char* file : {"a.eps", "b.PS"})
+                for (const bool dragged : {false, true})
+                    QTest::addRow("%s, %s %s", browser ? "folder browser" : "photo pane", file,
+                                  dragged ? "dragged" : "clicked")
+                        << browser << QString(file) << dragged;
+    }
+    void aPostScriptCellSaysWhyItIsNotPlaced()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, file);
+        QFETCH(bool, dragged);
+        ImportSettings::setAutomaticallyRearrangeDataHolders(false);
+        const QString folder = mixedFolder();
+        QVERIFY(!folder.isEmpty());
+        FolderInBothGrids both(folder);
+        QVERIFY(both.w.active);
+        CanvasOfOneElement& c = both.c;
+        sw::CCPictCatalog* grid = both.show(browser);
+        QVERIFY(grid);
+        const int cell = int(cellHints(*grid).indexOf(QFileInfo(file).completeBaseName()));
+        QVERIFY(cell >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(cell).failed, 10000);
+
+        DialogScript script;
+        script.answer(dragged ? "dropRefused" : "PictureNotPlaced", sw::DialogRunner::AlertFirstButtonReturn);
+        const QPointF at = grid->cellFrame(cell).center();
+        if (dragged) {
+            QList<sw::CCPictCatalog::Drag> drags;
+            grid->setDragStarter(
+                [&drags](sw::CCPictCatalog*, sw::CCPictCatalog::Drag drag) { drags.append(drag); });
+            sw::test::sendMouse(grid, QEvent::MouseButtonPress, at);
+            sw::test::sendMouse(grid, QEvent::MouseMove,
+                                at + QPointF(QApplication::startDragDistance() + 1, 0));
+            sw::test::sendMouse(grid, QEvent::MouseButtonRelease, at);
+            QCOMPARE(drags.size(), 1);
+            const std::unique_ptr<QMimeData> data(drags.first().data);
+            QVERIFY(!drags.first().image.isNull());
+            c.canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
+        } else {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at.toPoint());
+        }
+
+        QVERIFY(script.finished());
+        QCOMPARE(script.alerts().size(), 1);
+        const QString told =
+            script.alerts().front().messageText + '\n' + script.alerts().front().informativeText;
+        QVERIFY2(told.contains(file) && told.contains("not", Qt::CaseInsensitive) &&
+                     told.contains("placed") &&
+                     told.contains("unsupported picture format", Qt::CaseInsensitive),
+                 qPrintable(told));
+        QVERIFY(c.element->GetComponents(0, false).empty());
+        QVERIFY(!c.document->undoManager()->canUndo());
+        QCOMPARE(grid->selectedIndex(), -1);
     }
 
     // The album grid holds the library's keys, captioned; a click selects the

@@ -206,7 +206,10 @@ bool write(const CDDArchive& archive, const char* key, CDDPicture& picture)
 {
     const bool package = archive.GetPackageType() == kPackageType && archive.hasPackageContent();
     const QString reference = picture.getDataRef().string();
-    if (!picture.hasImage()) {
+    // A picture not drawn still holds the bytes it came as: read again from its file, it would be
+    // lost with the file, or escape its document's budget.
+    const bool holdsItsBytes = picture.getData() && !picture.getData()->encodedData().isEmpty();
+    if (!holdsItsBytes && !picture.hasImage()) {
         if (reference.isEmpty())
             return false;
         // Pictures of pages never shown have no image: their file is stored as it is.

@@ -202,6 +202,56 @@ private slots:
         QCOMPARE(image->size(), QSizeF(8, 8));
     }
 
+    // A picture from outside whose own file turns out damaged only once it is read beside the
+    // window is read from the backup of its folder all the same, whoever asks for it first.
+    void backupOfAPictureFromOutside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("firstAsking");
+        for (const char* kind : {"svg", "pdf"})
+            for (const char* asking : {"the screen", "a command", "a thread of its own"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(asking))))
+                    << QString::fromLatin1(kind) << QString::fromLatin1(asking);
+    }
+    void backupOfAPictureFromOutside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, firstAsking);
+        const QString folder = QStringLiteral("docs/%1 %2").arg(kind, firstAsking);
+        const bool svg = kind == QLatin1String("svg");
+        // Told for their kind by their first bytes, and no picture.
+        file(folder + QStringLiteral(".slvdoc/art.") + kind,
+             svg ? QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect")
+                 : QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog"));
+        const QList<QColor> blue = {Qt::blue};
+        file(folder + QStringLiteral("~.slvdoc/art.") + kind,
+             svg ? svgBands(40, 20, blue) : pdfBands(40, 20, blue));
+        const CDDString reference(m_dir.filePath(folder + QStringLiteral(".slvdoc/art.") + kind));
+
+        if (firstAsking == QLatin1String("a thread of its own")) {
+            const auto image = CDDPicture::getDataFromRef(reference);
+            QVERIFY(image);
+            QCOMPARE(image->size(), QSizeF(40, 20));
+            return;
+        }
+        const sw::test::AsTheWindow window;
+        const auto image = CDDPicture::getDataFromRef(reference);
+        QVERIFY(image);
+        if (firstAsking == QLatin1String("the screen")) {
+            // Its stand-in first, then the backup's drawing.
+            const auto middle = [&image] {
+                const QImage drawn = image->rasterized(QSize(40, 20));
+                return drawn.isNull() ? QColor() : drawn.pixelColor(20, 10);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(near(middle(), Qt::blue), 20000);
+        } else {
+            QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")));
+        }
+        QCOMPARE(image->size(), QSizeF(40, 20));
+        QVERIFY(image->isValid());
+    }
+
     void missingPictureIsLoggedInDebugModeOnly()
     {
         const QString missing = m_dir.filePath("nowhere/none.png");

@@ -9,6 +9,7 @@
 #include "foundation/CDDPicture.h"
 #include "foundation/ImageRect.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureWork.h"
 
 #include <QRandomGenerator>
 
@@ -310,7 +311,9 @@ private slots:
             return middle.blue() > 200 && middle.red() < 60;
         };
         QVERIFY(!blueInTheMiddle());
-        QTRY_VERIFY_WITH_TIMEOUT(blueInTheMiddle(), 20000);
+        // Its first look, scaled, is blue as well: its drawing may come after it, and is waited for.
+        QTRY_VERIFY_WITH_TIMEOUT(blueInTheMiddle() && sw::PictureWork::pending() == 0, 20000);
+        QVERIFY(blueInTheMiddle());
         const int renders = picture.cacheRenderCount();
         QVERIFY(blueInTheMiddle());
         QCOMPARE(picture.cacheRenderCount(), renders);

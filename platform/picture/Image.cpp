@@ -291,7 +291,8 @@ void Image::fallBack() const
         m_error.clear();
         return;
     }
-    SW_LOG() << "The picture" << (m_file.isEmpty() ? m_name : m_file) << "is read from" << file;
+    SW_LOG() << QStringLiteral("The picture %1 is read from its folder's backup: its own file cannot be read")
+                    .arg(file);
     m_arrivalsBefore += was->arrivals() + 1;
     m_pdfLoss.reset();
     if (m_vector)

@@ -28,7 +28,9 @@ while read -r target source; do
   cp "$here/bench/$source" "$tree/bench/$source"
   targets+=("$target")
 done <<<"$programs"
-echo 'include(process/Pairs.cmake)' >>"$tree/bench/CMakeLists.txt"
+# A tree that has them already includes them itself.
+grep -qx 'include(process/Pairs.cmake)' "$tree/bench/CMakeLists.txt" ||
+  echo 'include(process/Pairs.cmake)' >>"$tree/bench/CMakeLists.txt"
 # Compiler results shared with the other trees, as the Makefile does for ours.
 export CCACHE_BASEDIR=$tree CCACHE_NOHASHDIR=1
 if [ ! -f "$tree/build/build.ninja" ]; then

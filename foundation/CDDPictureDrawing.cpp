@@ -195,13 +195,16 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     request.filling = filling;
     request.componentType = componentType;
 
-    if (ensureImage() && !request.rect.isEmpty()) {
-        // An output looked over asks for its pictures from outside, the mask's too.
-        if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
+    const bool drawn = ensureImage();
+    // An output looked over asks for its pictures from outside, the mask's too; one that is not drawn is
+    // named to the user before the output is made.
+    if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
+        if (m_image)
             needs->picture(*m_image);
-            if (request.mask)
-                needs->picture(*request.mask);
-        }
+        if (masked && mask && mask->getData())
+            needs->picture(*mask->getData());
+    }
+    if (drawn && !request.rect.isEmpty()) {
         if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
             drawPrint(request);
         else

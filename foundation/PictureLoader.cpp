@@ -64,7 +64,7 @@ std::shared_ptr<Image> imageFromItem(const QString& path, QString* error)
             *error = QStringLiteral("the clip-art file cannot be read");
         return image;
     }
-    return Image::fromData(*bytes, error);
+    return Image::fromData(*bytes, error, path);
 }
 
 bool isPictureData(const QByteArray& data, const QString& name)

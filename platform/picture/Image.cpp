@@ -151,9 +151,11 @@ bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
            start.contains("<!--") || start.contains("<!DOCTYPE");
 }
 
-std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error)
+std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error, const QString& file)
 {
     std::shared_ptr<Image> image = fromDataSoon(data, error);
+    if (image && image->m_vector && !file.isEmpty())
+        image->m_vector->setLabel(file);
     if (image && !PictureWork::onWindowThread() && !image->isValid()) {
         if (error)
             *error = image->errorString();
@@ -182,16 +184,7 @@ std::shared_ptr<Image> Image::fromFile(const QString& path, QString* error)
             *error = reason;
         return nullptr;
     }
-    std::shared_ptr<Image> image = fromDataSoon(*data, error);
-    // The log and a wait for it name its file.
-    if (image && image->m_vector)
-        image->m_vector->setLabel(path);
-    if (image && !PictureWork::onWindowThread() && !image->isValid()) {
-        if (error)
-            *error = image->errorString();
-        return nullptr;
-    }
-    return image;
+    return fromData(*data, error, path);
 }
 
 std::shared_ptr<Image> Image::fromOwnFile(const QString& path, QString* error)

@@ -102,7 +102,9 @@ public:
     // A picture from outside is decided beside the window: on the window's
     // thread it is answered while it is (isValid() until it is refused), on
     // any other thread once it is.
-    static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr);
+    // `file` is what its log lines and the waits for it name.
+    static std::shared_ptr<Image> fromData(const QByteArray& data, QString* error = nullptr,
+                                           const QString& file = QString());
     // The same, answered on every thread while a picture from outside is being
     // decided, so that many read together are decided together.
     static std::shared_ptr<Image> fromDataSoon(const QByteArray& data, QString* error = nullptr);

@@ -12,6 +12,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/ShadowResolution.h"
 #include "platform/Defaults.h"
+#include "platform/picture/PictureOutput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -415,6 +416,58 @@ private slots:
             QVERIFY(isWhite(image, 2, image.height() - 2)); // outside the disc
         request.designElement = 3;
         QVERIFY(document->BMPDataForComponents(request, QRectF(0, 0, W, H)).isNull());
+    }
+
+    // ---- pictures an output would leave out
+
+    // A picture its reader refused before the output came (on the window's thread it is drawn nowhere)
+    // is named to the user, with why, before the output is made: Cancel makes nothing, and the output's
+    // maker says nothing more; made all the same, the output is written.
+    void outputsNameAPictureLeftOut_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("made");
+        for (const char* output : {"PDF", "TIFF", "disc picture"})
+            for (bool made : {false, true})
+                QTest::addRow("%s, %s", output, made ? "made all the same" : "cancelled") << output << made;
+    }
+    void outputsNameAPictureLeftOut()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, made);
+        const sw::test::AsTheWindow window;
+        const QString turbulence = sw::test::fixturePath(QStringLiteral("outside/turbulence.svg"));
+        auto document = std::make_unique<CCDDocument>();
+        CFTCDDocument* disc = document->ftDocument();
+        CFTPicture* picture = pictureOf(turbulence, QRectF(40, 40, 100, 100));
+        disc->AddObject(picture, 0, false);
+        const std::shared_ptr<sw::Image> image = picture->GetObjectData().value<std::shared_ptr<sw::Image>>();
+        QVERIFY(image && image->waitForLook(QString()) && !image->isValid());
+        std::vector<sw::PictureOutput::LeftOut> named;
+        sw::PictureOutput::setConfirmation(
+            [&](const std::vector<sw::PictureOutput::LeftOut>& leftOut, const QString&) {
+                named = leftOut;
+                return made;
+            });
+        const auto unconfirmed = qScopeGuard([] { sw::PictureOutput::setConfirmation({}); });
+        CCDDocument::ExportRequest request;
+        request.imageResolution = 72;
+        QString error;
+        bool written = false;
+        if (output == QLatin1String("PDF"))
+            written = !document->PDFDataForComponents(request, &error).isEmpty();
+        else if (output == QLatin1String("TIFF"))
+            written = !document->TIFFDataForComponents(request, &error).isEmpty();
+        else
+            written = !document
+                           ->BMPDataForComponents(request, QRectF(0, 0, disc->getWidth(), disc->getHeight()),
+                                                  &error)
+                           .isNull();
+        QCOMPARE(named.size(), size_t(1));
+        QCOMPARE(named.front().picture, QStringLiteral("turbulence.svg"));
+        QVERIFY2(named.front().why.contains(QStringLiteral("work to draw")), qPrintable(named.front().why));
+        QCOMPARE(written, made);
+        QCOMPARE(error, made ? QString() : sw::PictureOutput::cancellation());
     }
 
     // ---- random patterns and picture placement

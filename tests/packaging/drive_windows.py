@@ -1523,6 +1523,46 @@ def step_pictures_from_outside():
     print("pictures from outside: refused with their reasons, the canary's PDF without it")
 
 
+def step_a_picture_left_out_is_named():
+    """A document holding a picture its reader refuses, as a document received may (its package's picture
+    replaced by turbulence.svg, read again): an export first names the picture it would leave out and why,
+    and Cancel makes nothing and says nothing more. The export went ahead without the picture and said
+    nothing: a picture the window had never drawn was not looked at before the output was made."""
+    # A picture on the element shown, which the export writes.
+    insert_picture("canary.svg", refused=False)
+    package = os.path.join(WORK, "Refused.slvdoc")
+    menu("File", "Save As...")
+    save_panel_answer(package)
+    wait_for(lambda: os.path.exists(os.path.join(package, "doc.thread")), "the document saved as Refused")
+    pictures = [name for name in os.listdir(package) if name.endswith(".svg")]
+    if not pictures:
+        fail("the document saved as Refused holds no SVG picture: %r" % os.listdir(package))
+    with open(os.path.join(SOURCE, "tests", "fixtures", "outside", "turbulence.svg"), "rb") as stream:
+        turbulence = stream.read()
+    for name in pictures:
+        with open(os.path.join(package, name), "wb") as stream:
+            stream.write(turbulence)
+    # Read again from its package: an element added, then File > Revert to Saved.
+    add_then_revert()
+    menu("File", "Export...")
+    target = os.path.join(WORK, "refused.pdf")
+    save_panel_answer(target)
+    alert = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() in ("alert", "dialog") and
+                                        showing(n) and find_first(n, lambda m: "without" in (m.get_name() or ""))),
+                     "the alert naming the picture the export would leave out")
+    said = " ".join(node.get_name() or "" for node in find_all(alert, lambda node: True))
+    if not any(name in said for name in pictures) or "work to draw" not in said:
+        fail("the alert before the export says %r, not the picture it leaves out and why" % said)
+    click(find("push button", "Cancel", alert))
+    wait_for(lambda: not showing(alert), "the alert to close")
+    settle(3)
+    if os.path.exists(target):
+        fail("the export cancelled for a picture it would leave out was written")
+    if find_first(application(), lambda n: n.get_role_name() in ("alert", "dialog") and showing(n) and
+                  "exported" in " ".join(m.get_name() or "" for m in find_all(n, lambda m: True))):
+        fail("the cancelled export said more after the user's Cancel")
+
+
 def step_audio_cd_says_why_empty():
     """The music pane's Audio CD sheet on a machine without a CD drive (or without an audio CD in it) says so
     where the list would be, not an empty list."""
@@ -2656,6 +2696,8 @@ def main():
     step_colour_and_spacings_at_the_caret()
     step_escape_keeps_the_work()
     step_swatches_pressed_and_dragged()
+    # Saves the document as Refused, where it stays.
+    step_a_picture_left_out_is_named()
     # Last: the window it leaves behind was not chosen again (nothing to choose it on this screen).
     step_text_over_the_hole_stays_drawn()
 

@@ -119,11 +119,11 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
             m_look->overrunAt(area(pixels));
             return {};
         }
-        const RemoteSource::Asked asked = m_source->ask(
-            {.op = PictureProtocol::Op::Rasterize,
-             .pixels = pixels,
-             .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
-            stop);
+        const RemoteSource::Asked asked =
+            m_source->ask({.op = PictureProtocol::Op::Rasterize,
+                           .pixels = pixels,
+                           .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
+                          stop);
         if (asked.stopped)
             return {};
         if (!asked.reply || asked.reply->image.size() != pixels) {

@@ -38,8 +38,8 @@ void RemoteLook::ask(const PictureWork::StopPtr& stop)
 
 bool RemoteLook::await(const QString& what, const PictureWork::StopPtr& stop)
 {
-    return m_part.await([self = shared_from_this(), stop] { self->decide(stop); },
-                        m_source->waitingFor(what), stop);
+    return m_part.await([self = shared_from_this(), stop] { self->decide(stop); }, m_source->waitingFor(what),
+                        stop);
 }
 
 std::optional<PictureLook> RemoteLook::decideHere(const PictureWork::StopPtr& stop)
@@ -113,7 +113,8 @@ void RemoteLook::decide(const PictureWork::StopPtr& stop)
     }
     const PictureProtocol::Reply& reply = answer.reply;
     if (!reply.done) {
-        refuse(reply.reason.isEmpty() ? QStringLiteral("the %1 picture cannot be read").arg(kind) : reply.reason,
+        refuse(reply.reason.isEmpty() ? QStringLiteral("the %1 picture cannot be read").arg(kind)
+                                      : reply.reason,
                PictureRefusal::Unreadable, true);
         return;
     }

@@ -128,7 +128,8 @@ Answer RemoteSource::open(double seconds, const PictureWork::StopPtr& stop)
     return answer;
 }
 
-RemoteSource::Asked RemoteSource::ask(const PictureProtocol::Request& request, const PictureWork::StopPtr& stop)
+RemoteSource::Asked RemoteSource::ask(const PictureProtocol::Request& request,
+                                      const PictureWork::StopPtr& stop)
 {
     Asked asked;
     if (budgetSpent()) {

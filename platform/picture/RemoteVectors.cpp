@@ -24,8 +24,8 @@ void RemoteVectors::ask(const PictureWork::StopPtr& stop)
 
 bool RemoteVectors::await(const QString& what, const PictureWork::StopPtr& stop)
 {
-    return m_part.await([self = shared_from_this(), stop] { self->decide(stop); },
-                        m_source->waitingFor(what), stop);
+    return m_part.await([self = shared_from_this(), stop] { self->decide(stop); }, m_source->waitingFor(what),
+                        stop);
 }
 
 void RemoteVectors::decide(const PictureWork::StopPtr& stop)
@@ -54,10 +54,10 @@ void RemoteVectors::decide(const PictureWork::StopPtr& stop)
         kept.reset();
     }
     if (!kept) {
-        const RemoteSource::Asked asked = m_source->ask(
-            {.op = PictureProtocol::Op::Vectors,
-             .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
-            stop);
+        const RemoteSource::Asked asked =
+            m_source->ask({.op = PictureProtocol::Op::Vectors,
+                           .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
+                          stop);
         if (asked.stopped) {
             m_part.unclaim();
             PictureWork::ended();
@@ -66,9 +66,10 @@ void RemoteVectors::decide(const PictureWork::StopPtr& stop)
         if (!asked.reply) {
             SW_NOTE() << "No vectors of the picture" << named << ":" << asked.why;
         } else if (!asked.reply->data.isEmpty() && !(read = Recording::read(asked.reply->data, &why))) {
-            SW_LOG() << QStringLiteral(
-                            "The %1 picture %2 is drawn as pixels: the picture helper's vectors are refused (%3)")
-                            .arg(m_source->kindName(), named, why);
+            SW_LOG()
+                << QStringLiteral(
+                       "The %1 picture %2 is drawn as pixels: the picture helper's vectors are refused (%3)")
+                       .arg(m_source->kindName(), named, why);
         } else {
             PictureCache::keepVectors(m_source->key(), {.recording = asked.reply->data});
         }

@@ -195,13 +195,15 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     request.filling = filling;
     request.componentType = componentType;
 
-    if (ensureImage() && !request.rect.isEmpty()) {
-        // An output looked over asks for its pictures from outside, the mask's too.
-        if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
-            needs->picture(*m_image);
-            if (request.mask)
-                needs->picture(*request.mask);
-        }
+    const bool drawn = ensureImage() && !request.rect.isEmpty();
+    // An output looked over asks for its pictures from outside, the mask's too; one refused before the
+    // output began, which is not drawn, is told all the same: it is named as left out.
+    if (sw::PictureNeeds* needs = drawer->pictureNeeds(); needs && m_image && !request.rect.isEmpty()) {
+        needs->picture(*m_image);
+        if (request.mask)
+            needs->picture(*request.mask);
+    }
+    if (drawn) {
         if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
             drawPrint(request);
         else

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-image-formats-plugins libqt6sql6-sqlite
+  # the UI tests hand a window the window manager's close as the platform does
+  qt6-base-private-dev
   libplist-dev swish-e swish-e-dev libpoppler-qt6-dev libcdio-dev libsgutils2-dev
   libsqlite3-dev zlib1g-dev libglib2.0-dev libbenchmark-dev openclipart-svg libhyphen-dev hyphen-en-us libfontconfig-dev librsvg2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales-all poppler-utils librsvg2-bin

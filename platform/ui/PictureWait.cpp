@@ -52,6 +52,18 @@ bool within(const PictureWork::Wait& wait, int milliseconds)
     return true;
 }
 
+// Closes the window once no command waits. A command may wait again after this wait (an output
+// once per round), and this close, no longer the window manager's, would not be held in that wait.
+void closeWhenNoneWaits(const QPointer<QWidget>& window)
+{
+    if (!window)
+        return;
+    if (PictureWork::waiting())
+        DialogRunner::whenRunEnds([window] { closeWhenNoneWaits(window); });
+    else
+        window->close();
+}
+
 // A window the window manager closes while a command waits closes once the command has ended: its
 // close now would free what the waiting command works on.
 class ClosesLater : public QObject
@@ -63,7 +75,7 @@ public:
         qApp->removeEventFilter(this);
         for (const QPointer<QWidget>& window : m_closed)
             if (window)
-                QTimer::singleShot(0, window, [window] { window->close(); });
+                QTimer::singleShot(0, window, [window] { closeWhenNoneWaits(window); });
     }
     ClosesLater(const ClosesLater&) = delete;
     ClosesLater& operator=(const ClosesLater&) = delete;

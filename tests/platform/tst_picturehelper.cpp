@@ -11,12 +11,12 @@
 // ends what runs, and a request stopped before its turn starts nothing; an
 // export with the answers kept asks no helper at all; and replies and frames
 // that are no answer are refused.
+#include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureBudget.h"
 #include "platform/picture/PictureCache.h"
-#include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureHelper.h"
 #include "platform/picture/PictureKinds.h"
 #include "platform/picture/PictureOutput.h"
@@ -42,12 +42,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -157,99 +155,13 @@ QByteArray hostileRecording()
 // A helper that answers everything well but its vectors.
 sw::PictureProtocol::Reply standIn(const sw::PictureProtocol::Request& request)
 {
+    if (request.op != sw::PictureProtocol::Op::Vectors)
+        return sw::test::redPicture(request);
     sw::PictureProtocol::Reply reply;
     reply.done = true;
-    const auto red = [](const QSize& pixels) {
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        return image;
-    };
-    switch (request.op) {
-    case sw::PictureProtocol::Op::Open:
-        reply.size = QSizeF(30, 20);
-        if (request.firstLook)
-            reply.image = red(sw::PictureDifference::cellComparisonSize(reply.size));
-        break;
-    case sw::PictureProtocol::Op::Rasterize:
-        reply.image = red(request.pixels);
-        break;
-    case sw::PictureProtocol::Op::Vectors:
-        reply.data = hostileRecording();
-        break;
-    default:
-        reply.done = false;
-        break;
-    }
+    reply.data = hostileRecording();
     return reply;
 }
-
-// A helper in this process answers with `serve` (none: the helpers again). A slot keeps the
-// server it made first for the rest of the process, so each asks whatever is set now.
-void serveInProcess(sw::PictureHelper::Serve serve)
-{
-    static std::mutex mutex;
-    static sw::PictureHelper::Serve current;
-    {
-        const std::lock_guard lock(mutex);
-        current = std::move(serve);
-    }
-    sw::PictureHelper::setInProcess(!current ? std::function<sw::PictureHelper::Serve()>() : [] {
-        return [](const sw::PictureProtocol::Request& request) {
-            sw::PictureHelper::Serve now;
-            {
-                const std::lock_guard lock(mutex);
-                now = current;
-            }
-            return now(request);
-        };
-    });
-}
-
-// A helper in this process whose first looks are held until released; it counts what it is asked.
-class HeldHelper
-{
-public:
-    HeldHelper()
-    {
-        serveInProcess([this](const sw::PictureProtocol::Request& request) {
-            if (request.op == sw::PictureProtocol::Op::Open) {
-                ++m_opened;
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_released; });
-            } else if (request.op != sw::PictureProtocol::Op::Close) {
-                ++m_otherwise;
-            }
-            return standIn(request);
-        });
-    }
-    ~HeldHelper()
-    {
-        release();
-        for (int i = 0; i < 2000 && sw::PictureWork::pending() > 0; ++i)
-            QTest::qWait(10);
-        serveInProcess(nullptr);
-    }
-    HeldHelper(const HeldHelper&) = delete;
-    HeldHelper& operator=(const HeldHelper&) = delete;
-
-    void release()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_released = true;
-        }
-        m_changed.notify_all();
-    }
-    int opened() const { return m_opened; }
-    // Requests but first looks and closings.
-    int otherwise() const { return m_otherwise; }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_released = false;
-    std::atomic<int> m_opened{0}, m_otherwise{0};
-};
 
 QString entryPath(const QString& folder, const QByteArray& bytes)
 {
@@ -491,11 +403,11 @@ private slots:
         QFETCH(Harm, harm);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, vectorsInTheEnd);
-        const auto inProcess = qScopeGuard([] { serveInProcess(nullptr); });
+        const auto inProcess = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
         const QByteArray key = sw::PictureCache::key(sw::PictureKinds::sniff(bytes), bytes);
         switch (harm) {
         case Harm::StandInHelper:
-            serveInProcess(&standIn);
+            sw::test::serveInProcess(&standIn);
             break;
         case Harm::PlantedEntry:
             sw::PictureCache::keepVectors(key, {.recording = hostileRecording()});
@@ -727,7 +639,7 @@ private slots:
     void stopWhileAnOutputIsMade()
     {
         const sw::test::AsTheWindow window;
-        HeldHelper helper;
+        sw::test::HeldHelper helper(&standIn);
         int waits = 0;
         // As the window's sheet does when Stop is pressed.
         sw::PictureWork::setWaiter([&](const sw::PictureWork::Wait& wait) {
@@ -777,7 +689,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, said);
         const sw::test::AsTheWindow window;
-        HeldHelper helper;
+        sw::test::HeldHelper helper(&standIn);
         QString what;
         sw::PictureWork::setWaiter([&](const sw::PictureWork::Wait& wait) {
             what = wait.what;

@@ -72,6 +72,18 @@ inline void addText(CFTCDDocument* element, const QString& text, const QRectF& f
     element->AddObject(component, 0, false);
 }
 
+// Red pixels (an element filled red, a red picture) of a page or an image read back.
+inline int redPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+        }
+    return count;
+}
+
 struct ElementSpec
 {
     int type;

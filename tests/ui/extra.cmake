@@ -34,3 +34,5 @@ find_package(SQLite3 REQUIRED)
 target_link_libraries(${exe} PRIVATE SQLite::SQLite3)
 target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/platterly)
 target_compile_definitions(${exe} PRIVATE SW_PLATTERLY_PLUGIN="$<TARGET_FILE:PlatterlyDataExchanger>")
+# The window manager's close of a window as the platform hands it over (qpa/qwindowsysteminterface.h).
+target_link_libraries(${exe} PRIVATE Qt6::GuiPrivate)

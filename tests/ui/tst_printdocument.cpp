@@ -61,18 +61,6 @@ QSizeF paperSize(const QString& paper)
     return format->paperSize() == 3 ? a4 : CCDPaperFormat::paperSizeForPaperFormat(*format);
 }
 
-// Pixels of the element's red at the page's resolution.
-int redPixels(const QImage& page)
-{
-    int count = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor colour = page.pixelColor(x, y);
-            count += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
-        }
-    return count;
-}
-
 // The document printed on the paper through the sheet and the print panel,
 // into the PDF printer's file.
 void printToPdf(CCDDocument& doc, const QString& paper)

@@ -1,0 +1,282 @@
+// An output whose pictures from outside are not all to be had (File > Export
+// as PDF, TIFF or JPEG; File > Print into a PDF file, the labels drawn as
+// vectors or as bitmaps) ends as the user says. Stop pressed in its wait, the
+// picture's reading held, ends it: no file, the user told it was stopped
+// (never that a file is damaged), and the picture is still read for its
+// document. A picture it would leave out (refused by its reader, or its
+// document's budget spent) is named with why first: Cancel ends it with no
+// file and nothing more said, Make It Anyway makes it. Stop in a document
+// window's strip ends that document's reading only, and the picture it
+// stopped is read again when an export needs it.
+#include "DialogScript.h"
+#include "DocumentAppTesting.h"
+#include "HeldHelper.h"
+#include "PictureWaitTesting.h"
+#include "PrintedSheetCheck.h"
+#include "PrintingTesting.h"
+#include "TestSupport.h"
+#include "app/PictureProgress.h"
+#include "foundation/CCDMainPropertiesController.h"
+#include "platform/picture/PictureHelper.h"
+#include "platform/ui/ActionRouter.h"
+#include "printing/ui/CCDDocumentPrinting.h"
+#include "printing/ui/PaperPrintOperation.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString kFilePrinter = QStringLiteral("PDF");
+
+// The print sheet on plain A4, printing to the printer that writes the PDF file.
+void printIntoTheFile(DialogScript& script)
+{
+    script.drive(QStringLiteral("PrintingView"), [](QDialog* sheet) {
+        sheet->show();
+        [&] {
+            QVERIFY(printedsheet::choose(sheet->findChild<QComboBox*>(QStringLiteral("_paperList")),
+                                         QStringLiteral("A4 Plain")));
+            QVERIFY(printedsheet::choose(sheet->findChild<QComboBox*>(QStringLiteral("_printerList")),
+                                         kFilePrinter));
+            QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("_printButton")), Qt::LeftButton);
+        }();
+        return sheet->result();
+    });
+}
+
+// A reader that finds no drawing in the picture's bytes.
+sw::PictureProtocol::Reply noDrawing(const sw::PictureProtocol::Request&)
+{
+    sw::PictureProtocol::Reply reply;
+    reply.reason = QStringLiteral("the SVG picture cannot be read: it holds no drawing");
+    return reply;
+}
+
+sw::PictureProgress* stripOf(const CCDMainWindowController* window)
+{
+    return window->window()->findChild<sw::PictureProgress*>();
+}
+
+} // namespace
+
+class TestPictureOutputs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    apptest::WindowTestEnvironment m_env;
+
+private slots:
+    void init()
+    {
+        printingtest::startAsFirstSheet();
+        CCDDocumentPrinting::setDiscDrives([] { return DiscDrives(); });
+        PaperPrintOperation::setPrinterNamesSource([] { return QStringList{QStringLiteral("P")}; });
+        m_env.start({});
+    }
+    void cleanup()
+    {
+        m_env.stop();
+        CCDDocumentPrinting::setDiscDrives(nullptr);
+        PaperPrintOperation::setPrinterNamesSource(nullptr);
+        PaperPrintOperation::setFilePrinters({});
+    }
+
+    // An output made all the same after Stop, or left without a picture in silence, is a failure
+    // reported as success.
+    void anOutputEndsAsTheUserSays_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("ending"); // Stop in its wait, or the answer about a picture left out
+        QTest::addColumn<QString>("cause");  // of the picture left out
+        for (const char* output :
+             {"Export as PDF", "Export as TIFF", "Export as JPEG", "Print as vectors", "Print as bitmaps"}) {
+            QTest::addRow("%s, Stop", output) << output << "Stop"
+                                              << "";
+            QTest::addRow("%s, a picture refused before, Cancel", output) << output << "Cancel"
+                                                                          << "refused before";
+            QTest::addRow("%s, a picture refused in its wait, Make It Anyway", output)
+                << output << "Make It Anyway"
+                << "refused in its wait";
+            QTest::addRow("%s, the budget spent, Make It Anyway", output) << output << "Make It Anyway"
+                                                                          << "budget spent";
+        }
+        for (const char* output : {"Export as PDF", "Print as vectors"}) {
+            QTest::addRow("%s, a picture refused before, Make It Anyway", output)
+                << output << "Make It Anyway"
+                << "refused before";
+            QTest::addRow("%s, a picture refused in its wait, Cancel", output) << output << "Cancel"
+                                                                               << "refused in its wait";
+            QTest::addRow("%s, the budget spent, Cancel", output) << output << "Cancel"
+                                                                  << "budget spent";
+        }
+    }
+    void anOutputEndsAsTheUserSays()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, ending);
+        QFETCH(QString, cause);
+        const bool print = output.startsWith(QLatin1String("Print"));
+        const QStringList exports{QStringLiteral("Export as PDF"), QStringLiteral("Export as TIFF"),
+                                  QStringLiteral("Export as JPEG")};
+        const QString folder = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()));
+        const QString file =
+            folder + (print ? QStringLiteral("/Printed.pdf")
+                            : QStringLiteral("/Exported.") + output.section(u' ', -1).toLower());
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        CCDDocument* document = window->document();
+        std::optional<sw::test::HeldHelper> helper;
+        QString picture;
+        if (cause == QLatin1String("refused before")) {
+            // Its filter's endless octaves take its reader beyond its bound of work.
+            picture = folder + QStringLiteral("/turbulence.svg");
+            QVERIFY(QDir().mkpath(folder) &&
+                    QFile::copy(sw::test::fixturePath(QStringLiteral("outside/turbulence.svg")), picture));
+        } else {
+            if (cause == QLatin1String("budget spent"))
+                document->pictureBudget()->spend(1e9);
+            else
+                helper.emplace(cause.isEmpty() ? &sw::test::redPicture : &noDrawing);
+            picture = picturewait::freshPicture(folder, QStringLiteral("cover.svg"));
+        }
+        const std::shared_ptr<sw::Image> image = picturewait::addPicture(*document, picture);
+        QVERIFY(image);
+        // Refused before the output begins, or while it waits for its pictures.
+        if (!helper)
+            QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")) && !image->isValid());
+        std::optional<picturewait::DuringTheWait> refusedInTheWait;
+        if (helper && !cause.isEmpty())
+            refusedInTheWait.emplace(*helper);
+
+        DialogScript answers;
+        if (print) {
+            CCDMainPropertiesController::properties().vectorPrintingCheck(output ==
+                                                                          QLatin1String("Print as bitmaps"));
+            PaperPrintOperation::setFilePrinters({{kFilePrinter, file}});
+            printIntoTheFile(answers);
+            // Vectors: the pictures are made for the printer's page, after its panel.
+            if (output == QLatin1String("Print as vectors"))
+                answers.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
+        } else {
+            picturewait::exportThroughThePanel(answers, file, int(exports.indexOf(output)));
+        }
+        if (ending == QLatin1String("Stop")) {
+            answers.answer(print ? QStringLiteral("PrintFailed") : QStringLiteral("documentError"),
+                           sw::DialogRunner::AlertFirstButtonReturn);
+        } else {
+            answers.answer(QStringLiteral("PicturesLeftOut"), ending == QLatin1String("Cancel")
+                                                                  ? sw::DialogRunner::AlertSecondButtonReturn
+                                                                  : sw::DialogRunner::AlertFirstButtonReturn);
+            // Bitmaps: the labels are drawn before the panel.
+            if (ending != QLatin1String("Cancel") && output == QLatin1String("Print as bitmaps"))
+                answers.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
+        }
+        std::optional<picturewait::StopPressed> stop;
+        if (ending == QLatin1String("Stop"))
+            stop.emplace();
+        QVERIFY(sw::ActionRouter::sendAction(
+            print ? QStringLiteral("printDocument:") : QStringLiteral("saveDocumentTo:"), document, nullptr));
+        const QStringList waits = stop ? stop->named() : QStringList();
+        stop.reset();
+        QVERIFY(answers.finished());
+        QVERIFY(!refusedInTheWait || (refusedInTheWait->arrived() && !refusedInTheWait->lost()));
+
+        QCOMPARE(QFileInfo::exists(file), ending == QLatin1String("Make It Anyway"));
+        if (QFileInfo::exists(file))
+            QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(answers.alerts().size(), 1);
+        const sw::AlertRequest alert = answers.alerts().front();
+        if (ending == QLatin1String("Stop")) {
+            // Stop ended the output in its one wait.
+            QCOMPARE(waits.size(), 1);
+            const QString said = alert.messageText + u' ' + alert.informativeText;
+            QVERIFY2(said.contains(QStringLiteral("stopped")), qPrintable(said));
+            QVERIFY2(!said.contains(QStringLiteral("damaged")), qPrintable(said));
+            // The picture is still read for its document, and is no refused one.
+            helper->release();
+            QTRY_VERIFY_WITH_TIMEOUT(image->decided(), 20000);
+            QVERIFY2(image->isValid(), qPrintable(image->errorString()));
+        } else {
+            QVERIFY2(alert.informativeText.contains(QFileInfo(picture).fileName()),
+                     qPrintable(alert.informativeText));
+            const QString why =
+                cause == QLatin1String("budget spent")     ? QStringLiteral("all the work allowed them")
+                : cause == QLatin1String("refused before") ? QStringLiteral("work to draw")
+                                                           : QStringLiteral("holds no drawing");
+            QVERIFY2(alert.informativeText.contains(why), qPrintable(alert.informativeText));
+        }
+    }
+
+    // A window's strip counts and stops its own document's pictures: another's reading goes on, and a
+    // stopped picture is put off, not refused.
+    void stopInAStripEndsThatDocumentsReadingOnly()
+    {
+        CCDMainWindowController* stopped = m_env.openWindow();
+        CCDMainWindowController* other = m_env.openWindow();
+        QVERIFY(stopped && other);
+        const QString folder = m_dir.filePath(QStringLiteral("strips"));
+        sw::test::HeldHelper helper;
+        // The other document's pictures take every picture thread: the stopped one's waits for a thread.
+        const int threads = sw::PictureHelper::count();
+        std::vector<std::shared_ptr<sw::Image>> others;
+        for (int i = 0; i < threads; ++i)
+            others.push_back(picturewait::addPicture(
+                *other->document(), picturewait::freshPicture(folder, QStringLiteral("other %1.svg").arg(i)),
+                QRectF(10 + 20 * i, 10, 15, 10)));
+        const std::shared_ptr<sw::Image> picture = picturewait::addPicture(
+            *stopped->document(), picturewait::freshPicture(folder, QStringLiteral("stopped.svg")));
+        QVERIFY(picture &&
+                std::all_of(others.begin(), others.end(), [](const auto& image) { return bool(image); }));
+        sw::PictureProgress* strip = stripOf(stopped);
+        sw::PictureProgress* otherStrip = stripOf(other);
+        QVERIFY(strip && otherStrip);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible() && otherStrip->isVisible(), 20000);
+        // Each counts its own document's pictures.
+        QCOMPARE(strip->findChild<QLabel*>()->text(), QStringLiteral("Reading a picture…"));
+        QCOMPARE(otherStrip->findChild<QLabel*>()->text(),
+                 QStringLiteral("Reading %1 pictures…").arg(threads));
+
+        QTest::mouseClick(strip->findChild<QToolButton*>(), Qt::LeftButton);
+        helper.release();
+        const auto read = [&others] {
+            return std::all_of(others.begin(), others.end(),
+                               [](const auto& image) { return image->decided(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(read(), 20000);
+        for (const auto& image : others)
+            QVERIFY2(image->isValid(), qPrintable(image->errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!strip->isVisible() && !otherStrip->isVisible(), 20000);
+        // Stopped before its turn: no helper was asked, nothing was decided, it is not refused.
+        QCOMPARE(helper.opened(), threads);
+        QVERIFY(!picture->decided());
+        QVERIFY(picture->isValid());
+
+        // An export of its document needs it: it is read, and drawn.
+        const QString exported = folder + QStringLiteral("/Stopped.tiff");
+        DialogScript answers;
+        picturewait::exportThroughThePanel(answers, exported, 1);
+        QVERIFY(
+            sw::ActionRouter::sendAction(QStringLiteral("saveDocumentTo:"), stopped->document(), nullptr));
+        QVERIFY(answers.finished());
+        QCOMPARE(helper.opened(), threads + 1);
+        QVERIFY(picture->decided() && picture->isValid());
+        QVERIFY(printingtest::redPixels(QImage(exported)) > 0);
+    }
+};
+
+SW_TEST(TestPictureOutputs)
+#include "tst_pictureoutputs.moc"

@@ -108,6 +108,8 @@ public:
     // turns of the window's loop, which draws and answers between them; until a
     // preview is whole its position shows the one before, if any.
     void renderPreviewsIn(const QRectF& area);
+    // Whether previews are asked for and not whole yet (they go on in the loop's next turns).
+    bool makingPreviews() const { return m_making || !m_toMake.empty(); }
     void clearImageList();
     void clearDesignElementsMap() { m_map.clear(); }
     void clearObjects();

@@ -4,6 +4,7 @@
 // when its file is gone since, and the file reopens with it, drawn as it was
 // before it was stopped or its work spent.
 #include "DocumentTesting.h"
+#include "HeldPictureThreads.h"
 #include "PictureTestSupport.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
@@ -16,49 +17,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <condition_variable>
-#include <mutex>
-
 using namespace documenttest;
 
 namespace {
 
 enum class NotDrawn { Damaged, StoppedInTheStrip, BudgetSpent, SavesWaitStopped };
-
-// Every picture thread kept busy until released: what a picture asks meanwhile waits its turn.
-class BusyPictureThreads
-{
-public:
-    BusyPictureThreads()
-    {
-        for (int i = 0; i < sw::PictureHelper::count(); ++i)
-            sw::PictureWork::start([held = m_held] {
-                std::unique_lock lock(held->mutex);
-                held->changed.wait(lock, [&held] { return held->released; });
-            });
-    }
-    ~BusyPictureThreads() { release(); }
-    BusyPictureThreads(const BusyPictureThreads&) = delete;
-    BusyPictureThreads& operator=(const BusyPictureThreads&) = delete;
-
-    void release()
-    {
-        {
-            const std::lock_guard lock(m_held->mutex);
-            m_held->released = true;
-        }
-        m_held->changed.notify_all();
-    }
-
-private:
-    struct Held
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool released = false;
-    };
-    std::shared_ptr<Held> m_held = std::make_shared<Held>();
-};
 
 // 30 x 20 points, told apart from the other rows' by its colour.
 QByteArray keptSvg(int colour)
@@ -167,8 +130,8 @@ private slots:
             budget->spend(1e9);
         CFTPicture* component = nullptr;
         {
-            const std::unique_ptr<BusyPictureThreads> busy(
-                why == NotDrawn::StoppedInTheStrip ? new BusyPictureThreads : nullptr);
+            const std::unique_ptr<HeldPictureThreads> busy(
+                why == NotDrawn::StoppedInTheStrip ? new HeldPictureThreads : nullptr);
             {
                 const sw::PictureBudget::Scope reading(budget);
                 component = pictureOf(file);

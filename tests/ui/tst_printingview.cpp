@@ -28,6 +28,18 @@ using namespace printingtest;
 
 namespace {
 
+// What the widget shows once the view's previews asked for by its paint are whole: a preview of many
+// components is made over several turns of the loop.
+QImage grabbedWhole(QWidget& widget, const CCDPrintingView& view)
+{
+    QImage shot = widget.grab().toImage();
+    for (int turn = 0; turn < 4000 && view.makingPreviews(); ++turn) {
+        QTest::qWait(5);
+        shot = widget.grab().toImage();
+    }
+    return shot;
+}
+
 constexpr double kMm = 72 / 25.4;
 // A4 as the paper is, 210 x 297 mm.
 const QSizeF kA4(210 * kMm, 297 * kMm);
@@ -140,11 +152,11 @@ private slots:
         QCOMPARE(placed(view).mid(0, 3), (QList<int>{0, 1, -1}));
         // Nothing is drawn before the page is shown.
         QCOMPARE(view.renderCount(), 0);
-        view.grab();
+        grabbedWhole(view, view);
         QCOMPARE(view.renderCount(), 2);
         for (int position = 0; position < format->labelCount(); ++position)
             view.addDesignElementIntoMap(position, 0);
-        view.grab();
+        grabbedWhole(view, view);
         QCOMPARE(view.renderCount(), 2);
         QCOMPARE(placed(view), QList<int>(format->labelCount(), 0));
         // Previews at 150 dpi, bleed included.
@@ -201,14 +213,14 @@ private slots:
             return all;
         }());
         QCOMPARE(view->renderCount(), 0);
-        area.grab();
+        grabbedWhole(area, *view);
         const QList<int> top = shownIn(QRectF(QPointF(0, 0), area.viewport()->size()));
         QVERIFY(!top.isEmpty() && top.size() < count);
         QCOMPARE(previewed(), top);
         // Scrolled to the end, the last positions come into view.
         area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
         area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
-        area.grab();
+        grabbedWhole(area, *view);
         const QRectF end(QPointF(area.horizontalScrollBar()->value(), area.verticalScrollBar()->value()),
                          area.viewport()->size());
         QList<int> both = top + shownIn(end);
@@ -258,7 +270,7 @@ private slots:
         // The first element on positions 0 and 2, the second between them.
         view.addDesignElementIntoMap(2, 0);
         QCOMPARE(placed(view).mid(0, 3), (QList<int>{0, 1, 0}));
-        view.grab();
+        grabbedWhole(view, view);
         QVERIFY(texts[0]->keepsLayout() && texts[1]->keepsLayout());
 
         QTemporaryDir dir;
@@ -589,7 +601,7 @@ private slots:
         QCOMPARE(view.designElementIndexForLightScribe(), 0);
         QCOMPARE(view.designElementRectForLightScribe(),
                  QRectF(label.x(), label.y(), label.width(), label.height()));
-        const QImage grabbed = view.grab().toImage();
+        const QImage grabbed = grabbedWhole(view, view);
         const QPointF centre = centreOf(label);
         const QRgb ring = grabbed.pixel((centre + QPointF(100, 0)).toPoint());
         QVERIFY(qRed(ring) == qGreen(ring) && qGreen(ring) == qBlue(ring) && qRed(ring) < 200);
@@ -619,7 +631,7 @@ private slots:
         QCOMPARE(view.designContainerIndexByPoint(QPointF(300, 100)), 0);
         QCOMPARE(view.designContainerIndexByPoint(QPointF(100, 100)), -1);
         // The element's right half (blue) lands at the top, its left (red) at the bottom.
-        const QImage grabbed = view.grab().toImage();
+        const QImage grabbed = grabbedWhole(view, view);
         QCOMPARE(grabbed.pixel(300, 150), qRgb(0, 0, 255));
         QCOMPARE(grabbed.pixel(300, 650), qRgb(255, 0, 0));
     }
@@ -653,7 +665,7 @@ private slots:
         slim.doc->designByIndex(0)->AddObject(component, 0, false);
         view.setZoom(0.5);
         const auto blueAtTheCentre = [&view, &slim] {
-            const QImage grabbed = view.grab().toImage();
+            const QImage grabbed = grabbedWhole(view, view);
             const QColor centre =
                 grabbed.pixelColor((centreOf(slim.first) * 0.5).toPoint() * grabbed.devicePixelRatio());
             return centre.blue() > 200 && centre.red() < 80;
@@ -668,7 +680,7 @@ private slots:
         CCDPrintingView& view = *slim.view;
         const CCDLabelFormat& first = slim.first;
         view.setZoom(0.5);
-        QImage grabbed = view.grab().toImage();
+        QImage grabbed = grabbedWhole(view, view);
         const QPoint centre = (centreOf(first) * 0.5).toPoint() * grabbed.devicePixelRatio();
         QCOMPARE(grabbed.pixel(centre), qRgb(255, 0, 0));
         const QPoint empty =
@@ -676,7 +688,7 @@ private slots:
         QCOMPARE(grabbed.pixel(empty), qRgb(255, 255, 255));
         // Print mode draws nothing on the screen.
         view.setPrintViewMode(CCDPrintingView::PrintMode);
-        grabbed = view.grab().toImage();
+        grabbed = grabbedWhole(view, view);
         QVERIFY(grabbed.pixel(centre) != qRgb(255, 0, 0));
     }
 };

@@ -197,7 +197,8 @@ QByteArray CCDDocument::documentDataForComponents(const std::vector<CFTComponent
 void CCDDocument::decidePackagePictures(const QString& path)
 {
     m_openedPictures.clear();
-    // Decided beside the window from now on, into the pictures its components share.
+    // Decided beside the window from now on, all at once (never waited for here), into the pictures
+    // its components share.
     const sw::PictureBudget::Scope budget(m_pictureBudget);
     const QFileInfoList items = QDir(path).entryInfoList(QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo& item : items) {
@@ -206,8 +207,9 @@ void CCDDocument::decidePackagePictures(const QString& path)
             continue;
         // Named as the components name their pictures, or each would be decided twice.
         const QString file = sw::PictureReference::packageItemPath(path, item.fileName());
-        if (std::shared_ptr<sw::Image> image = sw::SharedPictureFiles::image(
-                file, [&file] { return sw::PictureLoader::imageFromItem(file); }))
+        if (std::shared_ptr<sw::Image> image = sw::SharedPictureFiles::image(file, [&file] {
+                return sw::PictureLoader::imageFromItem(file, nullptr, sw::PictureLoader::Answer::Soon);
+            }))
             m_openedPictures.push_back(std::move(image));
     }
 }

@@ -242,13 +242,12 @@ double CDDPicture::getImageSizeY() const
     return m_image ? m_image->size().height() : 0;
 }
 
-bool CDDPicture::ensureImage()
+void CDDPicture::ensureImage()
 {
     if (!m_image && !m_strDataRef.isEmpty()) {
         m_image = getDataFromRef(m_strDataRef);
         m_bCacheDirty = true;
     }
-    return hasImage();
 }
 
 quint64 CDDPicture::arrivals() const

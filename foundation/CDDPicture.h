@@ -119,7 +119,7 @@ private:
     void releaseLoader(bool cancel);
     void takeAddressesFrom(const QString& name);
     // Loads the image from the data reference when there is none yet.
-    bool ensureImage();
+    void ensureImage();
 
     // Drawing (CDDPictureDrawing.cpp)
     QSizeF contentSize() const; // the crop's size, or the image's

@@ -164,6 +164,23 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
 {
     if (!drawer || !drawer->painter())
         return;
+    ensureImage();
+    // An output looked over asks for its pictures from outside, the mask's too; one that is not drawn is
+    // named to the user before the output is made. Their looks and vectors are not waited for one by
+    // one here: a look-over goes on past them, and they are made together before the next.
+    if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
+        const sw::Image* maskImage = masked && mask ? mask->getData().get() : nullptr;
+        const auto undecided = [](const sw::Image* image) {
+            const sw::VectorImage* vector = image ? image->vector() : nullptr;
+            return vector && (!vector->decided() || !vector->vectorsDecided());
+        };
+        if (m_image)
+            needs->picture(*m_image);
+        if (maskImage)
+            needs->picture(*maskImage);
+        if (undecided(m_image.get()) || undecided(maskImage))
+            return;
+    }
     DrawRequest request;
     QPolygonF corners({QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h)});
     if (rotateFrame && angle != 0) {
@@ -195,15 +212,7 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     request.filling = filling;
     request.componentType = componentType;
 
-    const bool drawn = ensureImage();
-    // An output looked over asks for its pictures from outside, the mask's too; one that is not drawn is
-    // named to the user before the output is made.
-    if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
-        if (m_image)
-            needs->picture(*m_image);
-        if (masked && mask && mask->getData())
-            needs->picture(*mask->getData());
-    }
+    const bool drawn = hasImage();
     if (drawn && !request.rect.isEmpty()) {
         if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
             drawPrint(request);

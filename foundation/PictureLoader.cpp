@@ -44,7 +44,7 @@ std::shared_ptr<Image> imageFromFile(const QString& path, QString* error)
     return Image::fromFile(path, error);
 }
 
-std::shared_ptr<Image> imageFromItem(const QString& path, QString* error)
+std::shared_ptr<Image> imageFromItem(const QString& path, QString* error, Answer answer)
 {
     QString reason;
     RegularFile::Failure failure = RegularFile::Failure::CannotOpen;
@@ -64,7 +64,8 @@ std::shared_ptr<Image> imageFromItem(const QString& path, QString* error)
             *error = QStringLiteral("the clip-art file cannot be read");
         return image;
     }
-    return Image::fromData(*bytes, error, path);
+    return answer == Answer::Soon ? Image::fromDataSoon(*bytes, error, path)
+                                  : Image::fromData(*bytes, error, path);
 }
 
 bool isPictureData(const QByteArray& data, const QString& name)

@@ -22,7 +22,11 @@ std::shared_ptr<Image> imageFromData(const QByteArray& data, QString* error = nu
 std::shared_ptr<Image> imageFromFile(const QString& path, QString* error = nullptr);
 // The same for an item of a package: the entry of its folder, refused when it
 // is a symbolic link (a received package may link to any file of the user).
-std::shared_ptr<Image> imageFromItem(const QString& path, QString* error = nullptr);
+// Answered as Image::fromData answers, or Soon as Image::fromDataSoon does:
+// a document's items read together are decided together.
+enum class Answer { Decided, Soon };
+std::shared_ptr<Image> imageFromItem(const QString& path, QString* error = nullptr,
+                                     Answer answer = Answer::Decided);
 // Whether bytes are a picture the readers take (by their content; clip-art by
 // the name's ".hpi"): only such bytes go into a package.
 bool isPictureData(const QByteArray& data, const QString& name);

@@ -153,9 +153,7 @@ bool Image::qtReadsAsSvg(const QByteArray& head, const QByteArray& format)
 
 std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error, const QString& file)
 {
-    std::shared_ptr<Image> image = fromDataSoon(data, error);
-    if (image && image->m_vector && !file.isEmpty())
-        image->m_vector->setLabel(file);
+    std::shared_ptr<Image> image = fromDataSoon(data, error, file);
     if (image && !PictureWork::onWindowThread() && !image->isValid()) {
         if (error)
             *error = image->errorString();
@@ -164,7 +162,7 @@ std::shared_ptr<Image> Image::fromData(const QByteArray& data, QString* error, c
     return image;
 }
 
-std::shared_ptr<Image> Image::fromDataSoon(const QByteArray& data, QString* error)
+std::shared_ptr<Image> Image::fromDataSoon(const QByteArray& data, QString* error, const QString& file)
 {
     std::shared_ptr<Image> image(new Image);
     if (!image->decode(data)) {
@@ -172,6 +170,8 @@ std::shared_ptr<Image> Image::fromDataSoon(const QByteArray& data, QString* erro
             *error = image->m_error;
         return nullptr;
     }
+    if (image->m_vector && !file.isEmpty())
+        image->m_vector->setLabel(file);
     return image;
 }
 

@@ -107,7 +107,8 @@ public:
                                            const QString& file = QString());
     // The same, answered on every thread while a picture from outside is being
     // decided, so that many read together are decided together.
-    static std::shared_ptr<Image> fromDataSoon(const QByteArray& data, QString* error = nullptr);
+    static std::shared_ptr<Image> fromDataSoon(const QByteArray& data, QString* error = nullptr,
+                                               const QString& file = QString());
     static std::shared_ptr<Image> fromFile(const QString& path, QString* error = nullptr);
     // A picture of our own (the interface's images among the resources): an
     // SVG one is read and drawn by QtSvg in this process (OwnSvgImage.h).

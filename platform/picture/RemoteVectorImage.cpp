@@ -126,6 +126,9 @@ struct RemoteVectorImage::Parts : PictureBudget::Member, std::enable_shared_from
         if (!look->decided()) {
             look->ask(needs.stop());
             needs.lacked();
+        } else if (readable() && hasVectors() && !vectors->decided()) {
+            vectors->ask(needs.stop());
+            needs.lacked();
         }
     }
 };

@@ -4,6 +4,7 @@
 // Also runs under a comma-decimal locale: SW_TEST_ALSO_UNDER_GERMAN_LOCALE
 #include "DocumentTesting.h"
 #include "FadeCheck.h"
+#include "HeldHelper.h"
 #include "PdfReadBack.h"
 #include "TestSupport.h"
 #include "document/CCDDocument.h"
@@ -12,6 +13,7 @@
 #include "foundation/CDDDrawer.h"
 #include "foundation/ShadowResolution.h"
 #include "platform/Defaults.h"
+#include "platform/picture/PictureCache.h"
 #include "platform/picture/PictureOutput.h"
 
 #include <QBuffer>
@@ -24,6 +26,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace documenttest;
 namespace options = sw::ExportOptions;
@@ -69,6 +74,21 @@ QByteArray bytesAt(const QString& path)
 QImage decoded(const QByteArray& data)
 {
     return QImage::fromData(data);
+}
+
+// Lets the helper's requests go once `together` of them are held at once, else after ten seconds:
+// whether they were.
+std::future<bool> releasedWhenHeld(sw::test::HeldHelper& helper, const std::function<int()>& held,
+                                   int together)
+{
+    return std::async(std::launch::async, [&helper, held, together] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (held() < together && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool all = held() >= together;
+        helper.release();
+        return all;
+    });
 }
 
 } // namespace
@@ -468,6 +488,53 @@ private slots:
         QVERIFY2(named.front().why.contains(QStringLiteral("work to draw")), qPrintable(named.front().why));
         QCOMPARE(written, made);
         QCOMPARE(error, made ? QString() : sw::PictureOutput::cancellation());
+    }
+
+    // Without a window (a process that only exports), a document's pictures are asked for together:
+    // its reading asks for their looks at once, and its export for their vectors, none waited for
+    // before the next is asked.
+    void picturesWithoutAWindowAreAskedTogether()
+    {
+        constexpr int kPictures = 3;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("three.slvdoc"));
+        {
+            const sw::test::AsTheWindow window;
+            CCDDocument made;
+            for (int i = 0; i < kPictures; ++i) {
+                const QString file = folder.filePath(QStringLiteral("%1.svg").arg(i));
+                QFile out(file);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(
+                    QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                                   "<rect width=\"30\" height=\"20\" fill=\"#%1\"/></svg>")
+                        .arg(0x102030 + i, 6, 16, QLatin1Char('0'))
+                        .toUtf8());
+                out.close();
+                made.ftDocument()->AddObject(pictureOf(file, QRectF(10 + 40 * i, 10, 30, 20)), 0, false);
+            }
+            sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveAsFile"));
+            QVERIFY2(made.writeToPath(path), qPrintable(made.lastError()));
+        }
+        const auto flat =
+            qScopeGuard([] { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile")); });
+        // Nothing known of them: the reading asks the helper.
+        sw::PictureCache::clear();
+        CCDDocument document;
+        {
+            sw::test::HeldHelper helper(&sw::test::redPicture, sw::test::HeldHelper::Holds::Everything);
+            std::future<bool> looks = releasedWhenHeld(
+                helper, [&helper] { return helper.opened(); }, kPictures);
+            QVERIFY2(document.readFromPath(path), qPrintable(document.lastError()));
+            QVERIFY(looks.get());
+        }
+        sw::test::HeldHelper helper(&sw::test::redPicture, sw::test::HeldHelper::Holds::Everything);
+        std::future<bool> vectors = releasedWhenHeld(
+            helper, [&helper] { return helper.otherwise(); }, kPictures);
+        QString error;
+        const QByteArray pdf = document.PDFDataForComponents({}, &error);
+        QVERIFY(vectors.get());
+        QVERIFY2(!pdf.isEmpty(), qPrintable(error));
     }
 
     // ---- random patterns and picture placement

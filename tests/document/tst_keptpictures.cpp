@@ -130,8 +130,8 @@ private slots:
             budget->spend(1e9);
         CFTPicture* component = nullptr;
         {
-            const std::unique_ptr<HeldPictureThreads> busy(
-                why == NotDrawn::StoppedInTheStrip ? new HeldPictureThreads : nullptr);
+            const std::unique_ptr<sw::test::HeldPictureThreads> busy(
+                why == NotDrawn::StoppedInTheStrip ? new sw::test::HeldPictureThreads : nullptr);
             {
                 const sw::PictureBudget::Scope reading(budget);
                 component = pictureOf(file);

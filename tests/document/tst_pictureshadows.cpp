@@ -222,7 +222,7 @@ private slots:
             QSKIP("pdfinfo and pdftoppm are not installed");
         const sw::test::AsTheWindow window;
         const int twins = shadowPixels(drawnIn(output, *shadowed(sw::Image::fromData(squareAs(Kind::Png)))));
-        documenttest::HeldPictureThreads held;
+        sw::test::HeldPictureThreads held;
         // The output's sheet: its pictures are read once it waits for them.
         int waits = 0;
         sw::PictureWork::setWaiter([&held, &waits](const sw::PictureWork::Wait& wait) {

@@ -1,6 +1,7 @@
 // Drawing pictures: layout rectangles, placing and filling, crop, tiles, tint,
 // mask, opacity, mirroring, clip and outline, the same on the screen route
 // (through the cache) and the print route; and when the screen cache renders.
+#include "HeldPictureThreads.h"
 #include "PdfReadBack.h"
 #include "PictureTestSupport.h"
 #include "TestSupport.h"
@@ -305,12 +306,15 @@ private slots:
     void cacheMadeAgainWhenTheDrawingComes()
     {
         const sw::test::AsTheWindow window;
+        // Held, so that a warm helper cannot answer before the first drawing.
+        sw::test::HeldPictureThreads held;
         CDDPicture picture(sw::Image::fromDataSoon(svgBands(100, 100, {Qt::blue})));
         const auto blueInTheMiddle = [&] {
             const QColor middle = shown(picture, Draw(), true).pixelColor(50, 50);
             return middle.blue() > 200 && middle.red() < 60;
         };
         QVERIFY(!blueInTheMiddle());
+        held.release();
         // Its first look, scaled, is blue as well: its drawing may come after it, and is waited for.
         QTRY_VERIFY_WITH_TIMEOUT(blueInTheMiddle() && sw::PictureWork::pending() == 0, 20000);
         QVERIFY(blueInTheMiddle());

@@ -12,6 +12,7 @@
 // export with the answers kept asks no helper at all; and replies and frames
 // that are no answer are refused.
 #include "HeldHelper.h"
+#include "HeldPictureThreads.h"
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
@@ -511,6 +512,8 @@ private slots:
             this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
             [&arrived](const sw::Notification&) { ++arrived; });
         const int mainThread = sw::PictureHelper::requestsFromMainThread();
+        // Held, so that a warm helper cannot answer before the screen asks.
+        sw::test::HeldPictureThreads held;
         const auto image = sw::Image::fromDataSoon(blurredSvg(0x0000ff));
         QVERIFY(image);
         const auto onScreen = [&image] { return image->rasterized(QSize(60, 40)); };
@@ -518,6 +521,7 @@ private slots:
         const QImage first = onScreen();
         QCOMPARE(first.size(), QSize(60, 40));
         QVERIFY(redInTheMiddle(first) > 200);
+        held.release();
         QTRY_VERIFY_WITH_TIMEOUT(redInTheMiddle(onScreen()) < 60, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(arrived > 0, 5000);
         QCOMPARE(sw::PictureHelper::requestsFromMainThread(), mainThread);

@@ -2,6 +2,7 @@
 // pages printed to PDF and read back (page size, ink edges with the printer's
 // calibration and the bleed, cut lines, bitmap resolution, vector output), a
 // rendering that fails, and drops given as drag events.
+#include "HeldPictureThreads.h"
 #include "PrintedSheetCheck.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
@@ -659,6 +660,8 @@ private slots:
                                    .arg(bits % 64, 2, 16, QLatin1Char('0'))
                                    .arg(bits / 64, 2, 16, QLatin1Char('0'))
                                    .toUtf8();
+        // Held, so that a warm helper cannot answer before the preview is first drawn.
+        sw::test::HeldPictureThreads held;
         auto* component = new CFTPicture(CDDPicture(sw::Image::fromDataSoon(svg)));
         component->SetOrigin(0, 0);
         component->SetSize(slim.first.width(), slim.first.height());
@@ -671,6 +674,7 @@ private slots:
             return centre.blue() > 200 && centre.red() < 80;
         };
         QVERIFY(!blueAtTheCentre());
+        held.release();
         QTRY_VERIFY_WITH_TIMEOUT(blueAtTheCentre(), 20000);
     }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-namespace documenttest {
+namespace sw::test {
 
 class HeldPictureThreads
 {
@@ -48,4 +48,4 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
-} // namespace documenttest
+} // namespace sw::test

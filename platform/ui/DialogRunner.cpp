@@ -378,6 +378,11 @@ QList<QObject*> DialogRunner::documentsInUse()
     return documents;
 }
 
+bool DialogRunner::callerWaits()
+{
+    return std::any_of(g_runs.cbegin(), g_runs.cend(), [](const Run& run) { return run.holdsCaller; });
+}
+
 void DialogRunner::whenRunEnds(std::function<void()> call)
 {
     g_whenRunEnds.push_back(std::move(call));

@@ -116,6 +116,8 @@ public:
     // none belongs to the run it was started inside). Closing one of them now
     // would free it under a caller waiting in the run.
     static QList<QObject*> documentsInUse();
+    // Whether a caller waits in a run, handled ones included: a command is under way.
+    static bool callerWaits();
     // Calls once, from the event loop, after the next run has ended (its caller
     // has gone on by then).
     static void whenRunEnds(std::function<void()> call);

@@ -53,12 +53,13 @@ bool within(const PictureWork::Wait& wait, int milliseconds)
 }
 
 // Closes the window once no command waits. A command may wait again after this wait (an output
-// once per round), and this close, no longer the window manager's, would not be held in that wait.
+// once per round), and this close, no longer the window manager's, would not be held in that wait;
+// or ask the user something (the pictures an output leaves out), whose loop would run it.
 void closeWhenNoneWaits(const QPointer<QWidget>& window)
 {
     if (!window)
         return;
-    if (PictureWork::waiting())
+    if (PictureWork::waiting() || DialogRunner::callerWaits())
         DialogRunner::whenRunEnds([window] { closeWhenNoneWaits(window); });
     else
         window->close();

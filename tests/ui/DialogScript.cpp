@@ -59,7 +59,7 @@ int DialogScript::runAlert(const sw::AlertRequest& request)
     Step step;
     if (!take(request.name, step))
         return sw::DialogRunner::RunAbortedResponse;
-    return step.code;
+    return step.driver ? step.driver(nullptr) : step.code;
 }
 
 sw::FilePanelResult DialogScript::runOpenPanel(const sw::FilePanelRequest& request)

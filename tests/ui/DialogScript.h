@@ -14,7 +14,7 @@ class QWidget;
 class DialogScript : public sw::DialogRunner::Handler
 {
 public:
-    // Gets the real dialog (to fill in its fields) and returns its code.
+    // Gets the real dialog (to fill in its fields) and returns its code; an alert's gets none.
     using Driver = std::function<int(QDialog* dialog)>;
 
     DialogScript();

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "app/PictureProgress.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "platform/UndoManager.h"
 #include "platform/picture/PictureHelper.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/ui/CCDDocumentPrinting.h"
@@ -29,9 +30,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <optional>
@@ -219,6 +223,44 @@ private slots:
                                                            : QStringLiteral("holds no drawing");
             QVERIFY2(alert.informativeText.contains(why), qPrintable(alert.informativeText));
         }
+    }
+
+    // The window manager's close in an output's wait comes after the whole command, not in the loop of
+    // its question about a picture left out: it freed the document the output went on to draw.
+    void aCloseInTheWaitComesAfterTheQuestion()
+    {
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        QPointer<CCDDocument> document = window->document();
+        const QPointer<QMainWindow> frame = window->window();
+        const QString folder = m_dir.filePath(QStringLiteral("closed in the wait"));
+        const QString file = folder + QStringLiteral("/Exported.pdf");
+        sw::test::HeldHelper helper(&noDrawing);
+        QVERIFY(picturewait::addPicture(*document,
+                                        picturewait::freshPicture(folder, QStringLiteral("cover.svg"))));
+        document->undoManager()->noteChangeWithoutUndo();
+
+        DialogScript answers;
+        picturewait::exportThroughThePanel(answers, file, 0);
+        bool alive = false;
+        answers.drive(QStringLiteral("PicturesLeftOut"), [&](QDialog*) {
+            // The user reads the question: the loop turns meanwhile.
+            QTest::qWait(100);
+            alive = document && frame && frame->isVisible();
+            return int(sw::DialogRunner::AlertFirstButtonReturn);
+        });
+        answers.answer(QStringLiteral("reviewChanges"), sw::DialogRunner::AlertSecondButtonReturn);
+        const picturewait::DuringTheWait during(helper, [&] {
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                frame->windowHandle());
+        });
+        QVERIFY(sw::ActionRouter::sendAction(QStringLiteral("saveDocumentTo:"), document, nullptr));
+        QVERIFY2(during.arrived(), "the export did not wait for its picture");
+        QVERIFY2(alive, "the window closed while the export asked about its picture");
+        QVERIFY(document);
+        QVERIFY(QFileInfo(file).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!document, 20000);
+        QVERIFY(answers.finished());
     }
 
     // A window's strip counts and stops its own document's pictures: another's reading goes on, and a

@@ -33,7 +33,7 @@ constexpr qsizetype kMaxKilobytes = 64 * 1024;
 constexpr qint64 kMaxDiskBytes = 256LL * 1024 * 1024;
 constexpr quint32 kMark = 0x53575043; // "SWPC"
 // Raised whenever what a part holds, or how the helper decides, changes.
-constexpr quint32 kFormat = 4;
+constexpr quint32 kFormat = 5;
 // The check that ends a part: a CRC-32 of its key's name and everything before it.
 constexpr qsizetype kCheckBytes = 4;
 // No part of ours is longer: a recording, or a drawing, and what frames it.
@@ -178,7 +178,7 @@ QByteArray contentsOf(const Part& part)
     out.setVersion(QDataStream::Qt_6_4);
     out << kMark << kFormat << quint8(part.index());
     if (const auto* look = std::get_if<Look>(&part)) {
-        out << look->size.width() << look->size.height() << look->refusal << look->overranAt;
+        out << look->size.width() << look->size.height() << look->refusal << look->overranAt << look->costly;
         writeImage(out, look->firstLook);
     } else if (const auto* vectors = std::get_if<Vectors>(&part)) {
         out << vectors->recording;
@@ -202,7 +202,7 @@ std::optional<Part> partOf(const QByteArray& contents)
     if (kind == 0) {
         Look look;
         double width = 0, height = 0;
-        in >> width >> height >> look.refusal >> look.overranAt;
+        in >> width >> height >> look.refusal >> look.overranAt >> look.costly;
         look.size = QSizeF(width, height);
         if (readImage(in, &look.firstLook, 1024 * 1024) &&
             (!look.refusal.isEmpty() || (width > 0 && height > 0)))

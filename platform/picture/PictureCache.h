@@ -29,7 +29,8 @@ struct Look
 {
     QSizeF size;
     QImage firstLook;
-    QString refusal; // the picture was refused, and why; the rest is empty then
+    QString refusal;     // the picture was refused, and why; the rest is empty then
+    bool costly = false; // refused for the work it takes, not as unreadable
     // Drawings of as many pixels or more were stopped at their bound, or not
     // tried when the document's budget was spent: they are not asked for again.
     qint64 overranAt = 0;

@@ -207,14 +207,21 @@ void RemoteDrawings::askForOutput(const QSize& pixels, const PictureWork::StopPt
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (std::find(m_forOutput.begin(), m_forOutput.end(), pixels) != m_forOutput.end())
+        // Work for an output that was stopped makes nothing: the next output asks anew.
+        if (std::any_of(m_forOutput.begin(), m_forOutput.end(), [&pixels](const ForOutput& asked) {
+                return asked.pixels == pixels && !(asked.stop && asked.stop->stopped());
+            }))
             return;
-        m_forOutput.push_back(pixels);
+        m_forOutput.push_back({pixels, stop});
     }
     PictureWork::start([self = shared_from_this(), pixels, stop] {
         self->draw(pixels, stop);
         const std::lock_guard lock(self->m_mutex);
-        std::erase(self->m_forOutput, pixels);
+        const auto asked =
+            std::find_if(self->m_forOutput.begin(), self->m_forOutput.end(),
+                         [&](const ForOutput& it) { return it.pixels == pixels && it.stop == stop; });
+        if (asked != self->m_forOutput.end())
+            self->m_forOutput.erase(asked);
     });
 }
 

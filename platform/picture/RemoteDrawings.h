@@ -62,10 +62,15 @@ private:
 
     mutable std::mutex m_mutex;
     QImage m_lastGood;
-    std::vector<QImage> m_made;     // the most recent last
-    QSize m_wanted;                 // the screen's, not yet made
-    bool m_drawing = false;         // work makes the screen's drawings
-    std::vector<QSize> m_forOutput; // being made for an output
+    std::vector<QImage> m_made; // the most recent last
+    QSize m_wanted;             // the screen's, not yet made
+    bool m_drawing = false;     // work makes the screen's drawings
+    struct ForOutput
+    {
+        QSize pixels;
+        PictureWork::StopPtr stop;
+    };
+    std::vector<ForOutput> m_forOutput; // being made for an output
     struct Held
     {
         QSize pixels;

@@ -60,7 +60,7 @@ void RemoteLook::refuse(const QString& why, PictureRefusal cause, bool kept)
     // Read when first drawn, inside a document: nobody else would say why it shows nothing.
     SW_LOG() << QStringLiteral("The picture %1 is not shown: %2").arg(m_source->named(), why);
     if (kept)
-        PictureCache::keepLook(m_source->key(), {.refusal = why});
+        PictureCache::keepLook(m_source->key(), {.refusal = why, .costly = cause == PictureRefusal::Costly});
     settle({.refusal = why, .cause = cause}, 0);
 }
 
@@ -75,7 +75,9 @@ void RemoteLook::decide(const PictureWork::StopPtr& stop)
         settle({.size = kept->size,
                 .firstLook = kept->firstLook,
                 .refusal = kept->refusal,
-                .cause = kept->refusal.isEmpty() ? PictureRefusal::None : PictureRefusal::Unreadable},
+                .cause = kept->refusal.isEmpty() ? PictureRefusal::None
+                         : kept->costly          ? PictureRefusal::Costly
+                                                 : PictureRefusal::Unreadable},
                kept->overranAt);
         return;
     }

@@ -565,6 +565,12 @@ private slots:
         QCOMPARE(again, first);
         if (image)
             QVERIFY(!image->rasterized(pixels).isNull());
+        if (refused) {
+            // Remembered for its cost, not as unreadable: its folder's backup is no better.
+            const auto kept = sw::Image::fromDataSoon(bytes);
+            QVERIFY(kept && kept->waitForLook(QStringLiteral("Reading the picture")));
+            QCOMPARE(int(kept->refusalCause()), int(sw::PictureRefusal::Costly));
+        }
         QCOMPARE(sw::PictureHelper::requests(), asked);
     }
 
@@ -673,6 +679,56 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
         QCOMPARE(helper.otherwise(), 0);
         QVERIFY(helper.opened() > 0);
+    }
+
+    // An output stopped while its picture's drawing waited for a thread: the next output asks for the
+    // drawing again, and is not made with the picture's first look in silence.
+    void anOutputAfterAStoppedOneHasItsDrawing()
+    {
+        const sw::test::AsTheWindow window;
+        sw::test::serveInProcess([](const sw::PictureProtocol::Request& request) {
+            sw::PictureProtocol::Reply reply = sw::test::redPicture(request);
+            if (request.op == sw::PictureProtocol::Op::Open && !reply.image.isNull())
+                reply.image.fill(Qt::blue);
+            return reply;
+        });
+        const auto inProcess = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
+        std::function<bool()> answer;
+        sw::PictureWork::setWaiter([&answer](const sw::PictureWork::Wait& wait) {
+            if (answer && !answer())
+                return false;
+            while (!wait.done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        });
+        const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
+        const auto image = sw::Image::fromDataSoon(plainSvg(0x600000));
+        QVERIFY(image && image->waitForLook(QStringLiteral("Reading the picture")));
+        const auto output = [&image](QImage* made) {
+            *made = QImage(300, 200, QImage::Format_ARGB32_Premultiplied);
+            made->fill(Qt::white);
+            return sw::PictureOutput::drawOnto(
+                       *made,
+                       [&image](QPainter& painter) {
+                           painter.scale(10, 10);
+                           image->draw(painter, QRectF(0, 0, 30, 20));
+                       },
+                       QStringLiteral("the test"))
+                .outcome();
+        };
+        QImage first, second;
+        {
+            sw::test::HeldPictureThreads held;
+            answer = [] { return false; };
+            QCOMPARE(int(output(&first)), int(sw::PictureOutput::Outcome::Stopped));
+            answer = [&held] {
+                held.release();
+                return true;
+            };
+            QCOMPARE(int(output(&second)), int(sw::PictureOutput::Outcome::Ready));
+        }
+        const QColor middle = second.pixelColor(150, 100);
+        QVERIFY2(middle.red() > 200 && middle.blue() < 60, qPrintable(middle.name()));
     }
 
     // A wait names the picture's file as the user knows it, not the reference its document keeps.

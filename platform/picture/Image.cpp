@@ -287,6 +287,7 @@ void Image::fallBack() const
     SW_LOG() << QStringLiteral("The picture %1 is read from its folder's backup: its own file cannot be read")
                     .arg(file);
     m_arrivalsBefore += was->arrivals() + 1;
+    m_fellBackFrom = std::move(was);
     m_pdfLoss.reset();
     if (m_vector)
         m_vector->setLabel(file);

@@ -237,6 +237,8 @@ private:
     mutable std::optional<PdfWriterProbe::Loss> m_pdfLoss;
     mutable QString m_fallback;
     mutable quint64 m_arrivalsBefore = 0; // of the drawing it fell back from
+    // The drawing it fell back from: a caller may hold it across the call that fell back.
+    mutable std::unique_ptr<VectorImage> m_fellBackFrom;
 };
 
 } // namespace sw

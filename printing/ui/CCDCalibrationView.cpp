@@ -4,8 +4,10 @@
 #include "foundation/CAEnvironment.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Resources.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureWork.h"
 #include "printing/PrinterCalibration.h"
 #include "printing/ui/PaperPrintOperation.h"
 
@@ -44,6 +46,13 @@ CCDCalibrationView::CCDCalibrationView(Host* host, const Subject& subject, sw::P
     createComponentsImage();
     createShkalaImages();
     setZoom(1.0);
+    // The label's image draws pictures from outside as they are at hand: made again as they come.
+    sw::NotificationCenter::defaultCenter().addObserver(this,
+                                                        QString::fromLatin1(sw::PictureWork::kPictureArrived),
+                                                        nullptr, [this](const sw::Notification&) {
+                                                            m_componentsImage = QImage();
+                                                            update();
+                                                        });
 }
 
 CCDCalibrationView::~CCDCalibrationView() = default;

@@ -9,13 +9,15 @@ void CCDDesignElementCell::setDesignElement(CFTCDDocument* element)
     m_element = element;
     m_image = QImage();
     m_made = false;
+    m_stale = false;
 }
 
 void CCDDesignElementCell::drawWithFrame(QPainter& painter, const QRectF& frame)
 {
-    if (!m_made && m_element) {
+    if ((!m_made || m_stale) && m_element) {
         m_image = CCDDocument::createPreviewImageWithftDocument(m_element, QSizeF(kWidth, kHeight));
         m_made = true;
+        m_stale = false;
     }
     if (m_image.isNull())
         return;

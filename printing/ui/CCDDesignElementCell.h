@@ -19,9 +19,12 @@ public:
     bool isEmpty() const { return !m_element; }
     void drawWithFrame(QPainter& painter, const QRectF& frame);
     bool hasThumbnail() const { return m_made; }
+    // Made again when next drawn: a picture from outside it drew as it was at hand has come since.
+    void pictureArrived() { m_stale = m_made; }
 
 private:
     CFTCDDocument* m_element = nullptr;
     QImage m_image;
     bool m_made = false;
+    bool m_stale = false;
 };

@@ -2,6 +2,8 @@
 
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
+#include "platform/NotificationCenter.h"
+#include "platform/picture/PictureWork.h"
 #include "printing/DesignElementDrag.h"
 
 #include <QApplication>
@@ -19,6 +21,14 @@ CCDDesignElementMatrix::CCDDesignElementMatrix(QWidget* parent) : QWidget(parent
     setAccessibleName(QStringLiteral("Design Elements"));
     setCursor(CAEnvironment::cursorFromType(8));
     setFixedSize(sizeHint());
+    // The thumbnails draw pictures from outside as they are at hand: made again as they come.
+    sw::NotificationCenter::defaultCenter().addObserver(this,
+                                                        QString::fromLatin1(sw::PictureWork::kPictureArrived),
+                                                        nullptr, [this](const sw::Notification&) {
+                                                            for (CCDDesignElementCell& cell : m_cells)
+                                                                cell.pictureArrived();
+                                                            update();
+                                                        });
 }
 
 void CCDDesignElementMatrix::loadDesignElementsFromDocument(CCDDocument* document)

@@ -90,6 +90,9 @@ CCDPrintingView::CCDPrintingView(Sheet* sheet, CCDDocument* document, sw::PrintI
     sw::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(sw::PictureWork::kPictureArrived), nullptr,
         [this](const sw::Notification&) {
+            // The preview being made may have drawn that picture before it came.
+            if (m_making)
+                m_arrivedWhileMaking = true;
             if (!std::exchange(m_previewsAwaitPictures, false))
                 return;
             for (const auto& [index, rendering] : m_cache)
@@ -253,7 +256,12 @@ bool CCDPrintingView::makePreviews(const QDeadlineTimer& deadline)
         ++m_renderCount;
         if (std::shared_ptr<const SheetRendering> made = m_making->rendering()) {
             m_cache[m_makingIndex] = std::move(made);
-            m_outdated.erase(m_makingIndex);
+            if (std::exchange(m_arrivedWhileMaking, false)) {
+                m_outdated.insert(m_makingIndex);
+                update();
+            } else {
+                m_outdated.erase(m_makingIndex);
+            }
             m_lsImages.erase(m_makingIndex);
             m_lfImages.erase(m_makingIndex);
         } else {
@@ -318,6 +326,7 @@ void CCDPrintingView::clearImageList()
 {
     m_making.reset();
     m_makingIndex = -1;
+    m_arrivedWhileMaking = false;
     m_toMake.clear();
     m_outdated.clear();
     m_makeTimer.stop();

@@ -208,6 +208,7 @@ private:
     int m_renderCount = 0;
     std::set<int> m_unrenderable;         // previews tried in vain, not tried again
     bool m_previewsAwaitPictures = false; // drawn while pictures from outside were on their way
+    bool m_arrivedWhileMaking = false;    // a picture came while m_making was under way
     std::set<int> m_outdated;             // previews shown until they are made again
     std::vector<int> m_toMake;            // previews asked for, in turn
     std::unique_ptr<SheetRendering::Making> m_making;

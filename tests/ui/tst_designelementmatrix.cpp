@@ -1,13 +1,19 @@
 // The design-element matrix: rows of two, an empty last cell for an odd
 // count, hit tests inside the margin, the drag data of a cell, and
 // thumbnails made for the cells shown.
+#include "HeldPictureThreads.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
+#include "foundation/CDDPicture.h"
+#include "kernel/components/CFTPicture.h"
+#include "kernel/document/CFTCDDocument.h"
 #include "platform/PasteboardTypes.h"
+#include "platform/picture/Image.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/ui/CCDDesignElementMatrix.h"
 
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -62,6 +68,40 @@ private slots:
         area.grab();
         QVERIFY(matrix->hasThumbnail(38) && matrix->hasThumbnail(39));
         QVERIFY(!matrix->hasThumbnail(10));
+    }
+
+    // A thumbnail drawn while a picture from outside was on its way is made again once it has come.
+    void aThumbnailIsMadeAgainWhenItsPictureComes()
+    {
+        auto doc = document({{3, {340, 340}}});
+        CFTCDDocument* element = doc->designByIndex(0);
+        // Bytes of this run's own: no answer kept by an earlier one.
+        const quint32 bits = QRandomGenerator::global()->bounded(4096u);
+        const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                                              "height=\"100\"><rect width=\"100\" height=\"100\" "
+                                              "fill=\"#%1%2ff\"/></svg>")
+                                   .arg(bits % 64, 2, 16, QLatin1Char('0'))
+                                   .arg(bits / 64, 2, 16, QLatin1Char('0'))
+                                   .toUtf8();
+        sw::test::HeldPictureThreads held;
+        auto* component = new CFTPicture(CDDPicture(sw::Image::fromDataSoon(svg)));
+        component->SetOrigin(0, 0);
+        component->SetSize(element->getWidth(), element->getHeight());
+        element->AddObject(component, 0, false);
+        CCDDesignElementMatrix matrix;
+        matrix.loadDesignElementsFromDocument(doc.get());
+        const auto blueInTheCell = [&matrix] {
+            const QImage shown = matrix.grab().toImage();
+            // Beside the disc's hole, in the middle of the cell.
+            const QColor label = shown.pixelColor(
+                (QPointF(3 + CCDDesignElementCell::kWidth / 2 - 20, 3 + CCDDesignElementCell::kHeight / 2) *
+                 shown.devicePixelRatio())
+                    .toPoint());
+            return label.blue() > 200 && label.red() < 80;
+        };
+        QVERIFY(!blueInTheCell());
+        held.release();
+        QTRY_VERIFY_WITH_TIMEOUT(blueInTheCell(), 20000);
     }
 
     void hitTests_data()

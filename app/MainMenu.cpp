@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -286,10 +287,12 @@ void drawShapeIcons(QMenu* shapes, std::map<QString, std::shared_ptr<Image>>& re
         const QString file = action->property(kShapeFileProperty).toString();
         if (file.isEmpty() || !action->icon().isNull())
             continue;
-        std::shared_ptr<Image>& picture = reading[file];
-        if (!picture && !(picture = Image::fromFile(file)))
-            continue;
-        if (!picture->decided())
+        auto found = reading.find(file);
+        if (found == reading.end())
+            found = reading.emplace(file, Image::fromFile(file)).first;
+        // A shape file that does not read stays without an icon, and is not read again.
+        const std::shared_ptr<Image>& picture = found->second;
+        if (!picture || !picture->decided())
             continue;
         action->setIcon(InterfaceImages::icon(*picture, kShapeIconPoints));
         reading.erase(file);
@@ -414,12 +417,12 @@ void MainMenu::fillShapesMenu(const QString& folder)
         shapes->setProperty(kShapeIconsHookedProperty, true);
         auto reading = std::make_shared<std::map<QString, std::shared_ptr<Image>>>();
         connect(shapes, &QMenu::aboutToShow, shapes, [shapes, reading] { drawShapeIcons(shapes, *reading); });
-        NotificationCenter::defaultCenter().addObserver(shapes,
-                                                        QString::fromLatin1(PictureWork::kPictureArrived),
-                                                        nullptr, [shapes, reading](const Notification&) {
-                                                            if (!reading->empty())
-                                                                drawShapeIcons(shapes, *reading);
-                                                        });
+        NotificationCenter::defaultCenter().addObserver(
+            shapes, QString::fromLatin1(PictureWork::kPictureArrived), nullptr,
+            [shapes, reading](const Notification&) {
+                if (std::ranges::any_of(*reading, [](const auto& shape) { return shape.second != nullptr; }))
+                    drawShapeIcons(shapes, *reading);
+            });
     }
 }
 

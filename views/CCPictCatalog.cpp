@@ -535,11 +535,14 @@ CCPictCatalog::Drag CCPictCatalog::dragForCell(int index)
             const auto shown = m_shown.find(cell.imageRef);
             if (!shapePayload() || shown == m_shown.end())
                 return {};
+            // Copied: the wait below lets thumbnails arrive, which may change m_shown.
+            const std::shared_ptr<Image> picture = shown->image;
+            const QImage pixels = shown->pixels;
             // The shape goes in at its picture's size: one still being read is waited for, by name.
-            const bool sized = shown->image && shown->image->waitForLook(swTr("Reading the picture"));
-            Drag drag = shapePayload()(file, sized ? shown->image->size() : QSizeF());
+            const bool sized = picture && picture->waitForLook(swTr("Reading the picture"));
+            Drag drag = shapePayload()(file, sized ? picture->size() : QSizeF());
             if (drag.image.isNull())
-                drag.image = QPixmap::fromImage(shown->pixels);
+                drag.image = QPixmap::fromImage(pixels);
             drag.hotSpot = drag.image.rect().center();
             return drag;
         }

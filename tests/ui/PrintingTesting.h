@@ -4,14 +4,17 @@
 #include "PdfReadBack.h"
 #include "document/CCDDocument.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "foundation/CDDPicture.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTAText.h"
 #include "kernel/components/CFTDefComponentText.h"
 #include "kernel/components/CFTFilledBasicShape.h"
+#include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "platform/picture/Image.h"
 #include "printing/RecentPaperFormats.h"
 #include "printing/ui/CCDPrintingAlertController.h"
 #include "printing/ui/CCDPrintingView.h"
@@ -19,12 +22,30 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace printingtest {
+
+// A blue picture from outside laid on `element` over `rect`, read beside the window; its bytes are this
+// run's own, so no answer kept by an earlier run covers it.
+inline void addFreshBluePicture(CFTCDDocument* element, const QRectF& rect)
+{
+    const quint32 bits = QRandomGenerator::global()->bounded(4096u);
+    const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                                          "height=\"100\"><rect width=\"100\" height=\"100\" "
+                                          "fill=\"#%1%2ff\"/></svg>")
+                               .arg(bits % 64, 2, 16, QLatin1Char('0'))
+                               .arg(bits / 64, 2, 16, QLatin1Char('0'))
+                               .toUtf8();
+    auto* component = new CFTPicture(CDDPicture(sw::Image::fromDataSoon(svg)));
+    component->SetOrigin(rect.x(), rect.y());
+    component->SetSize(rect.width(), rect.height());
+    element->AddObject(component, 0, false);
+}
 
 // The stored values and shared lists a first print sheet sees.
 inline void startAsFirstSheet()

@@ -4,16 +4,12 @@
 #include "HeldPictureThreads.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
-#include "foundation/CDDPicture.h"
-#include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/PasteboardTypes.h"
-#include "platform/picture/Image.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/ui/CCDDesignElementMatrix.h"
 
 #include <QMimeData>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -75,19 +71,8 @@ private slots:
     {
         auto doc = document({{3, {340, 340}}});
         CFTCDDocument* element = doc->designByIndex(0);
-        // Bytes of this run's own: no answer kept by an earlier one.
-        const quint32 bits = QRandomGenerator::global()->bounded(4096u);
-        const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
-                                              "height=\"100\"><rect width=\"100\" height=\"100\" "
-                                              "fill=\"#%1%2ff\"/></svg>")
-                                   .arg(bits % 64, 2, 16, QLatin1Char('0'))
-                                   .arg(bits / 64, 2, 16, QLatin1Char('0'))
-                                   .toUtf8();
         sw::test::HeldPictureThreads held;
-        auto* component = new CFTPicture(CDDPicture(sw::Image::fromDataSoon(svg)));
-        component->SetOrigin(0, 0);
-        component->SetSize(element->getWidth(), element->getHeight());
-        element->AddObject(component, 0, false);
+        addFreshBluePicture(element, QRectF(0, 0, element->getWidth(), element->getHeight()));
         CCDDesignElementMatrix matrix;
         matrix.loadDesignElementsFromDocument(doc.get());
         const auto blueInTheCell = [&matrix] {

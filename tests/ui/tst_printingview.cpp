@@ -6,12 +6,9 @@
 #include "PrintedSheetCheck.h"
 #include "PrintingTesting.h"
 #include "TestSupport.h"
-#include "foundation/CDDPicture.h"
 #include "kernel/catalogues/CCDPaperFormats.h"
 #include "kernel/components/CFTAText.h"
-#include "kernel/components/CFTPicture.h"
 #include "platform/Defaults.h"
-#include "platform/picture/Image.h"
 #include "printing/DesignElementDrag.h"
 #include "printing/PaperFormatLookup.h"
 #include "printing/PrintedSheetLayout.h"
@@ -21,7 +18,6 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -652,20 +648,10 @@ private slots:
     {
         SlimCaseSheet slim(false, 300);
         CCDPrintingView& view = *slim.view;
-        // Bytes of this run's own: no answer kept by an earlier one.
-        const quint32 bits = QRandomGenerator::global()->bounded(4096u);
-        const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
-                                              "height=\"100\"><rect width=\"100\" height=\"100\" "
-                                              "fill=\"#%1%2ff\"/></svg>")
-                                   .arg(bits % 64, 2, 16, QLatin1Char('0'))
-                                   .arg(bits / 64, 2, 16, QLatin1Char('0'))
-                                   .toUtf8();
         // Held, so that a warm helper cannot answer before the preview is first drawn.
         sw::test::HeldPictureThreads held;
-        auto* component = new CFTPicture(CDDPicture(sw::Image::fromDataSoon(svg)));
-        component->SetOrigin(0, 0);
-        component->SetSize(slim.first.width(), slim.first.height());
-        slim.doc->designByIndex(0)->AddObject(component, 0, false);
+        addFreshBluePicture(slim.doc->designByIndex(0),
+                            QRectF(0, 0, slim.first.width(), slim.first.height()));
         view.setZoom(0.5);
         const auto blueAtTheCentre = [&view, &slim] {
             const QImage grabbed = grabbedWhole(view, view);

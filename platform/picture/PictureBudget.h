@@ -8,10 +8,11 @@
 // helper spent, or all it was allowed where it went beyond or failed); once
 // the budget is spent, the document's pictures ask the helpers nothing more in
 // this process (their last good drawing stands; pictures not yet read are not
-// read), and each drawing not made is remembered as beyond its bound
-// (PictureCache): a document of many small pictures that each take long gets
-// no more than its budget of work, at its next opening none. A picture takes
-// the budget of the document it is first asked for (Scope). Thread-safe.
+// read): a document of many small pictures that each take long gets no more
+// than its budget of work. What was left undone is not held against the
+// pictures: the same bytes in another document, or at the next opening, are
+// read anew. A picture takes the budget of the document it is first asked for
+// (Scope). Thread-safe.
 
 #include <QtGlobal>
 

@@ -133,7 +133,7 @@ void RemoteDrawings::keep(const QImage& image)
         m_made.erase(m_made.begin());
 }
 
-QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& stop)
+QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker)
 {
     const std::optional<PictureLook> look = m_look->decideHere(stop);
     if (!look || look->refused())
@@ -144,12 +144,13 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
         return {};
     QImage image = PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
     if (image.isNull()) {
-        // A document that spent its budget asks no more of its pictures, at its next opening
-        // neither: what was not drawn is remembered as beyond its bound.
-        if (m_source->budgetSpent()) {
-            m_look->overrunAt(area(pixels));
+        const qint64 kept = m_look->keptOverranAt();
+        if (asker == For::Screen && kept > 0 && area(pixels) >= kept)
             return {};
-        }
+        // A document that spent its budget asks no more of its pictures in this process; what
+        // it did not draw is not held against them.
+        if (m_source->budgetSpent())
+            return {};
         const RemoteSource::Asked asked =
             m_source->ask({.op = PictureProtocol::Op::Rasterize,
                            .pixels = pixels,
@@ -158,8 +159,8 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
         if (asked.stopped)
             return {};
         if (!asked.reply || asked.reply->image.size() != pixels) {
-            // Beyond its bound, or its document's budget spent meanwhile: remembered either way.
-            if (asked.overran || m_source->budgetSpent())
+            // Only its own overrun is remembered, by its bytes.
+            if (asked.overran)
                 m_look->overrunAt(area(pixels));
             SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
                             .arg(m_source->kindName(), m_source->named(),
@@ -169,6 +170,7 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
         }
         image = asked.reply->image;
         PictureCache::keepDrawing(m_source->key(), image);
+        m_look->drawnAt(area(pixels));
     }
     keep(image);
     m_source->arrived();
@@ -188,7 +190,7 @@ void RemoteDrawings::drawWanted(const PictureWork::StopPtr& stop)
                 return;
             }
         }
-        draw(pixels, stop);
+        draw(pixels, stop, For::Screen);
     }
 }
 
@@ -215,7 +217,7 @@ void RemoteDrawings::askForOutput(const QSize& pixels, const PictureWork::StopPt
         m_forOutput.push_back({pixels, stop});
     }
     PictureWork::start([self = shared_from_this(), pixels, stop] {
-        self->draw(pixels, stop);
+        self->draw(pixels, stop, For::Output);
         const std::lock_guard lock(self->m_mutex);
         const auto asked =
             std::find_if(self->m_forOutput.begin(), self->m_forOutput.end(),
@@ -237,7 +239,7 @@ QImage RemoteDrawings::await(const QSize& pixels, const QString& what, bool* sto
     // On a picture thread it is made right here.
     const bool ended = PictureWork::startAndWait(
         [self = shared_from_this(), pixels, made](const PictureWork::StopPtr& waited) {
-            *made = self->draw(pixels, waited);
+            *made = self->draw(pixels, waited, For::Output);
         },
         m_source->waitingFor(what));
     if (stopped)

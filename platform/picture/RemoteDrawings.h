@@ -7,8 +7,11 @@
 // Every drawing made is kept with the answers too (PictureCache.h), so that
 // the next process, or an output of the same size, asks the helper nothing.
 //
-// A drawing beyond its bound is not made: its look remembers the size
-// (RemoteLook::overrunAt), and its last good drawing stands in for it.
+// A drawing beyond its own bound of work is not made: its look remembers the
+// size (RemoteLook::overrunAt), and its last good drawing stands in for it. A
+// spent budget, the clock of a busy machine or the user's Stop leave a drawing
+// unmade, not marked. Where an earlier process marked a size, the screen does
+// not ask for it; an output tries again.
 // Thread-safe.
 
 #include "platform/picture/RemoteLook.h"
@@ -36,7 +39,7 @@ public:
     // for a screen whose painter scales it as it draws it) at the size it has;
     // a light frame while it is read, crossed when it is refused.
     QImage standIn(const QSize& pixels, bool ownSize = false) const;
-    // Whether a drawing of so many pixels is beyond its bound (not asked for).
+    // Whether a drawing of so many pixels went beyond its bound in this process (not asked for).
     bool beyondBound(const QSize& pixels) const;
 
     void askForScreen(const QSize& pixels, const PictureWork::StopPtr& stop);
@@ -53,7 +56,8 @@ public:
 
 private:
     QImage made(const QSize& pixels) const;
-    QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop);
+    enum class For { Screen, Output };
+    QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker);
     void drawWanted(const PictureWork::StopPtr& stop);
     void keep(const QImage& image);
 

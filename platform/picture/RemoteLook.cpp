@@ -48,9 +48,9 @@ std::optional<PictureLook> RemoteLook::decideHere(const PictureWork::StopPtr& st
     return atHand();
 }
 
-void RemoteLook::settle(PictureLook look, qint64 overranAt)
+void RemoteLook::settle(PictureLook look, qint64 keptOverranAt)
 {
-    m_overranAt = overranAt;
+    m_keptOverranAt = keptOverranAt;
     m_part.settle(std::move(look));
     m_source->arrived();
 }
@@ -134,15 +134,28 @@ void RemoteLook::decide(const PictureWork::StopPtr& stop)
 
 void RemoteLook::overrunAt(qint64 area)
 {
-    const std::optional<PictureLook> look = atHand();
-    if (!look || look->refused())
-        return;
     const qint64 beyond = std::max<qint64>(1, area / 4);
     qint64 was = m_overranAt;
     while (!m_overranAt.compare_exchange_weak(was, was > 0 ? std::min(was, beyond) : beyond)) {
     }
+    keepOverrun(m_overranAt);
+}
+
+void RemoteLook::drawnAt(qint64 area)
+{
+    const qint64 kept = m_keptOverranAt;
+    if (kept > 0 && area >= kept)
+        keepOverrun(m_overranAt);
+}
+
+void RemoteLook::keepOverrun(qint64 overranAt)
+{
+    const std::optional<PictureLook> look = atHand();
+    if (!look || look->refused())
+        return;
+    m_keptOverranAt = overranAt;
     PictureCache::keepLook(m_source->key(),
-                           {.size = look->size, .firstLook = look->firstLook, .overranAt = m_overranAt});
+                           {.size = look->size, .firstLook = look->firstLook, .overranAt = overranAt});
 }
 
 } // namespace sw

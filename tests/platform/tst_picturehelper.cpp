@@ -528,7 +528,8 @@ private slots:
         sw::NotificationCenter::defaultCenter().removeObserver(this);
     }
 
-    // The same bytes in the next process: refused, or not drawn beyond the bound, without a helper.
+    // The same bytes in the next process: refused, or not drawn beyond the bound on screen, without a
+    // helper. The bound a drawing overran is a hint: an output tries it again.
     void remembered_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -563,29 +564,39 @@ private slots:
         const auto image = sw::Image::fromData(bytes, &again);
         QCOMPARE(!image, refused);
         QCOMPARE(again, first);
-        if (image)
-            QVERIFY(!image->rasterized(pixels).isNull());
         if (refused) {
             // Remembered for its cost, not as unreadable: its folder's backup is no better.
             const auto kept = sw::Image::fromDataSoon(bytes);
             QVERIFY(kept && kept->waitForLook(QStringLiteral("Reading the picture")));
             QCOMPARE(int(kept->refusalCause()), int(sw::PictureRefusal::Costly));
+            QCOMPARE(sw::PictureHelper::requests(), asked);
+            return;
+        }
+        {
+            const sw::test::AsTheWindow window;
+            QVERIFY(!image->rasterized(pixels).isNull());
+            QTRY_VERIFY(!sw::PictureWork::pending());
         }
         QCOMPARE(sw::PictureHelper::requests(), asked);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
+        QVERIFY(!image->rasterized(pixels).isNull());
+        QVERIFY(sw::PictureHelper::requests() > asked);
     }
 
     // Once its budget of work is spent (the first looks fit in it, a drawing beyond its bound spends it),
-    // a document's pictures ask the helper nothing more: no drawing, vectors or PDF; and what was not
-    // drawn is remembered so, for the next opening.
+    // a document's pictures ask the helper nothing more: no drawing, vectors or PDF. What was not drawn
+    // is not held against the pictures: only the one that overran its own bound is remembered so.
     void documentBudget()
     {
         auto budget = std::make_shared<sw::PictureBudget>(2.0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
+        const QByteArray firstBytes = outside(QStringLiteral("blur-layers.svg"), 1);
+        const QByteArray secondBytes = outside(QStringLiteral("blur-layers.svg"), 2);
         std::shared_ptr<sw::Image> first, second;
         {
             const sw::PictureBudget::Scope scope(budget);
-            first = sw::Image::fromData(outside(QStringLiteral("blur-layers.svg"), 1));
-            second = sw::Image::fromData(outside(QStringLiteral("blur-layers.svg"), 2));
+            first = sw::Image::fromData(firstBytes);
+            second = sw::Image::fromData(secondBytes);
         }
         QVERIFY(first && second);
         (void)first->rasterized(QSize(2400, 2400));
@@ -599,10 +610,13 @@ private slots:
         QVERIFY(remote->pdf().isEmpty());
         QCOMPARE(sw::PictureHelper::requests(), asked);
         sw::PictureCache::clearMemory();
-        const auto again = sw::Image::fromData(outside(QStringLiteral("blur-layers.svg"), 2));
-        QVERIFY(again);
-        (void)again->rasterized(QSize(2400, 2400));
-        QCOMPARE(sw::PictureHelper::requests(), asked);
+        const auto overran = [](const QByteArray& bytes) {
+            const auto look = sw::PictureCache::look(sw::PictureCache::key(sw::ImageKind::Svg, bytes));
+            return look ? look->overranAt : -1;
+        };
+        if (sw::PictureHelper::lateEnds() == 0)
+            QVERIFY(overran(firstBytes) > 0);
+        QCOMPARE(overran(secondBytes), 0);
     }
 
     // Stop in a document's strip ends the reading of its pictures under way, not another document's:

@@ -3,10 +3,12 @@
 #include "platform/Log.h"
 #include "platform/picture/PictureCache.h"
 
+#include <QCache>
 #include <QColor>
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace sw {
@@ -15,8 +17,52 @@ namespace {
 
 // A last good drawing is kept no larger than this (it is scaled to what is asked).
 constexpr qint64 kMaxKeptPixels = 1024 * 1024;
-// Drawings made and kept in the picture: an output's sizes, and the screen's last.
-constexpr size_t kMostMade = 6;
+// The drawings of all pictures kept for the next output or zoom that asks again: a
+// document's worth at a print's resolution, whatever the number of pictures.
+constexpr qsizetype kMostRecentKilobytes = 96 * 1024;
+
+std::atomic<quint64> g_nextPicture{1};
+
+// Drawings made, the least recently used going first past the bound. What an
+// output holds and each screen's last drawing are kept by their picture instead.
+class Recent
+{
+public:
+    static Recent& all()
+    {
+        // Never destroyed: pictures of static lifetime may still go at exit.
+        static Recent& recent = *new Recent;
+        return recent;
+    }
+    QImage find(quint64 picture, const QSize& pixels)
+    {
+        const std::lock_guard lock(m_mutex);
+        const QImage* found = m_drawings.object(key(picture, pixels));
+        return found ? *found : QImage();
+    }
+    void keep(quint64 picture, const QImage& image)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_drawings.insert(key(picture, image.size()), new QImage(image), image.sizeInBytes() / 1024 + 1);
+    }
+    void forget(quint64 picture)
+    {
+        const std::lock_guard lock(m_mutex);
+        const QList<Key> keys = m_drawings.keys();
+        for (const Key& key : keys)
+            if (key.first == picture)
+                m_drawings.remove(key);
+    }
+
+private:
+    using Key = std::pair<quint64, quint64>;
+    static Key key(quint64 picture, const QSize& pixels)
+    {
+        return {picture, quint64(quint32(pixels.width())) << 32 | quint32(pixels.height())};
+    }
+    std::mutex m_mutex;
+    QCache<Key, QImage> m_drawings{kMostRecentKilobytes};
+};
 
 qint64 area(const QSize& pixels)
 {
@@ -46,20 +92,26 @@ QImage frame(const QSize& pixels, bool crossed)
 } // namespace
 
 RemoteDrawings::RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look)
-    : m_source(std::move(source)), m_look(std::move(look))
+    : m_source(std::move(source)), m_look(std::move(look)), m_id(g_nextPicture++)
 {
+}
+
+RemoteDrawings::~RemoteDrawings()
+{
+    Recent::all().forget(m_id);
 }
 
 QImage RemoteDrawings::made(const QSize& pixels) const
 {
-    const std::lock_guard lock(m_mutex);
-    for (const QImage& made : m_made)
-        if (made.size() == pixels)
-            return made;
-    for (const Held& held : m_held)
-        if (held.pixels == pixels && !held.made.isNull())
-            return held.made;
-    return {};
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_screen.size() == pixels)
+            return m_screen;
+        for (const Held& held : m_held)
+            if (held.pixels == pixels && !held.made.isNull())
+                return held.made;
+    }
+    return Recent::all().find(m_id, pixels);
 }
 
 QImage RemoteDrawings::atHand(const QSize& pixels) const
@@ -100,17 +152,14 @@ QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
 
 void RemoteDrawings::hold(const QSize& pixels)
 {
+    const QImage already = made(pixels);
     const std::lock_guard lock(m_mutex);
     for (Held& held : m_held)
         if (held.pixels == pixels) {
             ++held.outputs;
             return;
         }
-    Held held{.pixels = pixels, .outputs = 1};
-    for (const QImage& made : m_made)
-        if (made.size() == pixels)
-            held.made = made;
-    m_held.push_back(std::move(held));
+    m_held.push_back({.pixels = pixels, .outputs = 1, .made = already});
 }
 
 void RemoteDrawings::letGo(const QSize& pixels)
@@ -119,18 +168,19 @@ void RemoteDrawings::letGo(const QSize& pixels)
     std::erase_if(m_held, [&pixels](Held& held) { return held.pixels == pixels && --held.outputs == 0; });
 }
 
-void RemoteDrawings::keep(const QImage& image)
+void RemoteDrawings::keep(const QImage& image, For asker)
 {
-    const std::lock_guard lock(m_mutex);
-    for (Held& held : m_held)
-        if (held.pixels == image.size())
-            held.made = image;
-    if (area(image.size()) <= kMaxKeptPixels)
-        m_lastGood = image;
-    std::erase_if(m_made, [&image](const QImage& made) { return made.size() == image.size(); });
-    m_made.push_back(image);
-    if (m_made.size() > kMostMade)
-        m_made.erase(m_made.begin());
+    {
+        const std::lock_guard lock(m_mutex);
+        for (Held& held : m_held)
+            if (held.pixels == image.size())
+                held.made = image;
+        if (area(image.size()) <= kMaxKeptPixels)
+            m_lastGood = image;
+        if (asker == For::Screen)
+            m_screen = image;
+    }
+    Recent::all().keep(m_id, image);
 }
 
 QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker)
@@ -172,7 +222,7 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
         PictureCache::keepDrawing(m_source->key(), image);
         m_look->drawnAt(area(pixels));
     }
-    keep(image);
+    keep(image, asker);
     m_source->arrived();
     return image;
 }

@@ -2,8 +2,10 @@
 // The drawings of a picture from outside at the pixel sizes they are asked
 // for, made by its reader beside the window once its look is known. A screen
 // asks for the size it shows (the latest size asked is made next, one at a
-// time); an output for each size it draws (each made and kept until the next
-// output's); a thread of its own makes the size it needs and waits for it.
+// time); an output for each size it draws (held until the output has drawn
+// it); a thread of its own makes the size it needs and waits for it. Beside the
+// screen's last drawing and what outputs hold, drawings made are kept in memory
+// within one bound for all pictures, the least recently used going first.
 // Every drawing made is kept with the answers too (PictureCache.h), so that
 // the next process, or an output of the same size, asks the helper nothing.
 //
@@ -29,6 +31,9 @@ class RemoteDrawings : public std::enable_shared_from_this<RemoteDrawings>
 {
 public:
     RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look);
+    ~RemoteDrawings();
+    RemoteDrawings(const RemoteDrawings&) = delete;
+    RemoteDrawings& operator=(const RemoteDrawings&) = delete;
 
     // The drawing at these pixels when it has been made; null otherwise. Never
     // waits for the helper; the window's thread reads no kept drawing from the
@@ -59,16 +64,17 @@ private:
     enum class For { Screen, Output };
     QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker);
     void drawWanted(const PictureWork::StopPtr& stop);
-    void keep(const QImage& image);
+    void keep(const QImage& image, For asker);
 
     std::shared_ptr<RemoteSource> m_source;
     std::shared_ptr<RemoteLook> m_look;
+    const quint64 m_id; // its drawings' among all pictures'
 
     mutable std::mutex m_mutex;
     QImage m_lastGood;
-    std::vector<QImage> m_made; // the most recent last
-    QSize m_wanted;             // the screen's, not yet made
-    bool m_drawing = false;     // work makes the screen's drawings
+    QImage m_screen;        // the screen's last drawing
+    QSize m_wanted;         // the screen's, not yet made
+    bool m_drawing = false; // work makes the screen's drawings
     struct ForOutput
     {
         QSize pixels;

@@ -12,7 +12,10 @@
 //   shown, every picture settled, within a second;
 // - the print sheet opened over a disc label of the same 40 pictures while they are still read (an
 //   empty cache), and again with them kept: the longest hold of the loop while it opens and draws
-//   its previews at most 100 ms.
+//   its previews at most 100 ms;
+// - the user's own picture after a document that held a copy of it among the 40 spent its budget
+//   of work: in a fresh process it is drawn as a cache of its own draws it (sharp_percent: the
+//   share of its pixels as that grab has them, 100 the goal), not held against it.
 // To run the pairs, build the older programs once and name their folders:
 //   bench/other-build.sh 70efeae1            # prints .../other-builds/70efeae1/build/bench
 //   bench/other-build.sh 5a149288^           # the commit before librsvg
@@ -26,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <algorithm>
 #include <string>
@@ -265,5 +269,70 @@ void BM_PictureWindowPrintSheet(benchmark::State& state)
     state.counters["goal_hold_ms"] = kHoldGoalMs;
 }
 BENCHMARK(BM_PictureWindowPrintSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The share of the pixels of two grabs of the same size within a small difference, in percent.
+double alikePercent(const QString& a, const QString& b)
+{
+    const QImage first = QImage(a).convertToFormat(QImage::Format_RGB32);
+    const QImage second = QImage(b).convertToFormat(QImage::Format_RGB32);
+    if (first.isNull() || first.size() != second.size())
+        return 0;
+    qint64 alike = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* two = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            alike += std::abs(qRed(one[x]) - qRed(two[x])) <= 8 &&
+                     std::abs(qGreen(one[x]) - qGreen(two[x])) <= 8 &&
+                     std::abs(qBlue(one[x]) - qBlue(two[x])) <= 8;
+    }
+    return 100.0 * double(alike) / (double(first.width()) * first.height());
+}
+
+// A document's spent budget is its own: the user's picture it held a copy of is drawn sharp afterwards.
+void BM_PictureWindowOwnPicture(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    const QStringList own = bench::clipArtPictures(1);
+    const QString copy =
+        own.isEmpty() ? QString() : bench::workFolder().filePath(QStringLiteral("own-copy.svg"));
+    if (copy.isEmpty() || costlyDocument().isEmpty() ||
+        !(QFile::exists(copy) || QFile::copy(own.front(), copy))) {
+        state.SkipWithError("the pictures were not written");
+        return;
+    }
+    QStringList costly;
+    for (int i = 0; i < kCostly; ++i)
+        costly << bench::workFolder().filePath(
+            QStringLiteral("costly/%1.svg").arg(i, 2, 10, QLatin1Char('0')));
+    // Last, so that the budget is spent before its turn comes.
+    const QString spending = bench::pictureDocument(QStringLiteral("costly-own"), costly << copy, 1,
+                                                    kCostlySide, bench::Layout::Stacked);
+    const QString alone =
+        bench::pictureDocument(QStringLiteral("own"), own, 1, kCostlySide, bench::Layout::Stacked);
+    const QString after = bench::workFolder().filePath(QStringLiteral("own-after.png"));
+    const QString fresh = bench::workFolder().filePath(QStringLiteral("own-fresh.png"));
+    bench::Medians medians;
+    for (auto _ : state) {
+        bench::useCaches(QStringLiteral("caches-own"), true);
+        const bench::ProcessRun spent = bench::runProcess(program(), {QStringLiteral("open"), spending});
+        const bench::ProcessRun shown =
+            bench::runProcess(program(), {QStringLiteral("open"), QStringLiteral("--grab"), after, alone});
+        bench::useCaches(QStringLiteral("caches-own-fresh"), true);
+        const bench::ProcessRun reference =
+            bench::runProcess(program(), {QStringLiteral("open"), QStringLiteral("--grab"), fresh, alone});
+        if (spent.ms < 0 || shown.ms < 0 || reference.ms < 0) {
+            state.SkipWithError(kFailed);
+            return;
+        }
+        medians.add("spending_ms", spent.ms);
+        medians.add("shown_ms", shown.ms);
+        medians.add("sharp_percent", alikePercent(after, fresh));
+        state.SetIterationTime(shown.ms / 1000);
+    }
+    medians.report(state);
+    state.counters["goal_percent"] = 100;
+}
+BENCHMARK(BM_PictureWindowOwnPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -8,8 +8,10 @@
 //   of the window's loop while it draws (outside the drop's command) at most 100 ms;
 // - 40 small SVG pictures in one document, each over the whole element (a collage's layers), cheap
 //   to draw at 128 pixels but seconds of work at the window's size: the longest hold at the first
-//   opening (an empty cache) while they are decided, and the second opening (the answers kept)
-//   shown, every picture settled, within a second;
+//   opening (an empty cache) while they are decided, at most 100 ms, and the second opening (the
+//   answers kept). All of them take more than the document's budget of work: what the first opening
+//   left undrawn is not held against them, so the second draws the kept ones at once and reads on
+//   within a budget of its own;
 // - the print sheet opened over a disc label of the same 40 pictures while they are still read (an
 //   empty cache), and again with them kept: the longest hold of the loop while it opens and draws
 //   its previews at most 100 ms;
@@ -41,7 +43,6 @@ using bench::Build;
 
 constexpr double kShownGoal = 1.2;
 constexpr double kHoldGoalMs = 100;
-constexpr double kSecondOpeningGoalMs = 1000;
 constexpr int kDropped = 30;
 constexpr int kOpened = 50;
 constexpr int kCostly = 40;
@@ -238,9 +239,8 @@ void BM_PictureWindowCostly(benchmark::State& state)
         state.SetIterationTime(medians.last("second_ms") / 1000);
     }
     medians.report(state);
-    state.counters["longest_hold_ms"] = medians.of("first_hold_ms");
+    state.counters["longest_hold_ms"] = std::max(medians.of("first_hold_ms"), medians.of("second_hold_ms"));
     state.counters["goal_hold_ms"] = kHoldGoalMs;
-    state.counters["goal_second_ms"] = kSecondOpeningGoalMs;
 }
 BENCHMARK(BM_PictureWindowCostly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

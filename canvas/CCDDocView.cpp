@@ -229,6 +229,7 @@ void CCDDocView::setupView()
     if (!controller)
         return;
     m_ftView = std::make_unique<CFTCDView>(controller);
+    m_ftView->remakePicturesLater();
     m_editor->setView(m_ftView.get());
     m_zoom = resolution() / 72.0;
     m_ftView->mZoom = m_zoom;

@@ -16,6 +16,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <numbers>
@@ -110,6 +111,9 @@ void CCDDocView::paintEvent(QPaintEvent* event)
     drawFoldLines(painter);
     drawGuideLines(painter);
     drawTextEditors(painter);
+    // Pictures whose better drawings this paint left for later: soon, after the events waiting.
+    if (m_ftView->morePainting())
+        QTimer::singleShot(0, this, [this, dirty] { update(dirty); });
 }
 
 void CCDDocView::drawContent(QPainter& painter, const QRectF& dirty)

@@ -12,9 +12,18 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+
+#include <chrono>
 #include <cmath>
 
 namespace {
+
+qint64 sinceStartMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Saves the painter's state and restores it on leaving the scope.
 class PainterState
@@ -58,6 +67,16 @@ void CDDDrawer::setPainter(QPainter* painter)
 {
     mPainter = painter;
     mPictureNeeds = painter ? sw::PictureNeeds::of(*painter) : nullptr;
+    mPaintStartMs = sinceStartMs();
+    mMorePainting = false;
+}
+
+bool CDDDrawer::mayRemakeNow()
+{
+    if (!m_bRemakesLater || sinceStartMs() - mPaintStartMs < kRemakingMs)
+        return true;
+    mMorePainting = true;
+    return false;
 }
 
 CDDDrawer::~CDDDrawer() = default;

@@ -43,9 +43,18 @@ public:
     CDDDrawer(const CDDDrawer&) = delete;
     CDDDrawer& operator=(const CDDDrawer&) = delete;
 
-    // The painter drawn into; without one, drawing operations do nothing.
+    // The painter drawn into; without one, drawing operations do nothing. Each
+    // paint sets it: its time counts from then.
     QPainter* painter() const { return mPainter; }
     void setPainter(QPainter* painter);
+    // Where the owner paints again when asked (the canvas), a picture's cache
+    // that a better drawing came for is remade only within the paint's first
+    // kRemakingMs: pictures arriving together cost several paints, none of them
+    // long. The rest keep their last cache, and `morePainting` says so.
+    static constexpr qint64 kRemakingMs = 40;
+    bool m_bRemakesLater = false;
+    bool mayRemakeNow();
+    bool morePainting() const { return mMorePainting; }
     // The output's look-over the painter draws for (PictureNeeds.h): pictures
     // made on the way are drawn onto its devices and nothing of them is kept.
     // Null when it paints.
@@ -169,4 +178,6 @@ private:
 
     QPainter* mPainter = nullptr;
     sw::PictureNeeds* mPictureNeeds = nullptr;
+    qint64 mPaintStartMs = 0;
+    bool mMorePainting = false;
 };

@@ -125,6 +125,8 @@ private:
     QSizeF contentSize() const; // the crop's size, or the image's
     QRectF cropOrAll() const;   // the crop, or an empty rectangle for all
     void drawScreen(const DrawRequest& request);
+    // On screen, the picture's stand-in straight onto the painter: no cache of it.
+    void drawStandIn(const DrawRequest& request) const;
     bool cacheInputsChanged(const DrawRequest& request, const QSize& pixels);
     void renderCache(const DrawRequest& request, const QSize& pixels, const QSizeF& tile);
     void paintCache(QPainter& painter, const DrawRequest& request, const QSize& pixels,

@@ -295,24 +295,31 @@ void CDDPicture::drawLaidOut(QPainter& painter, const DrawRequest& request, cons
 
 // ---- screen route
 
+void CDDPicture::drawStandIn(const DrawRequest& request) const
+{
+    const QRectF& rect = request.rect;
+    QPainter& painter = *request.drawer->painter();
+    painter.save();
+    if (request.clipPath)
+        painter.setClipPath(
+            mirroredAndTurned(rect, request.flipX, request.flipY, request.angle).map(*request.clipPath),
+            Qt::IntersectClip);
+    painter.setOpacity(painter.opacity() * request.opacity);
+    // A stand-in for a moment: scaled at the least cost, as many stacked pictures may stand in at once.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    turnAbout(painter, rect.center(), request.angle);
+    m_image->draw(painter, rect);
+    painter.restore();
+}
+
 void CDDPicture::drawScreen(const DrawRequest& request)
 {
     const QRectF& rect = request.rect;
     // Not yet read: on screen its stand-in over the rectangle, inside the outline and as faded as the
     // picture will be, and no cache of it; nothing in an output's shadow.
     if (m_image->size().isEmpty()) {
-        if (!request.drawer->m_bOnScreen)
-            return;
-        QPainter& painter = *request.drawer->painter();
-        painter.save();
-        if (request.clipPath)
-            painter.setClipPath(
-                mirroredAndTurned(rect, request.flipX, request.flipY, request.angle).map(*request.clipPath),
-                Qt::IntersectClip);
-        painter.setOpacity(painter.opacity() * request.opacity);
-        turnAbout(painter, rect.center(), request.angle);
-        m_image->draw(painter, rect);
-        painter.restore();
+        if (request.drawer->m_bOnScreen)
+            drawStandIn(request);
         return;
     }
     const double w = rect.width(), h = rect.height();
@@ -342,8 +349,23 @@ void CDDPicture::drawScreen(const DrawRequest& request)
         paintCache(painter, request, pixels, tile);
         return;
     }
-    if (cacheInputsChanged(request, pixels))
-        renderCache(request, pixels, tile);
+    const quint64 arrivedBefore = m_cacheArrivals;
+    const bool dirtyBefore = m_bCacheDirty;
+    const QSize sizeBefore = m_cacheSize;
+    if (cacheInputsChanged(request, pixels)) {
+        // A first cache, or only a better drawing came: either may wait for the next paint.
+        const bool mayWait =
+            m_cache.isNull() || (!dirtyBefore && sizeBefore == pixels && m_cacheArrivals != arrivedBefore);
+        if (mayWait && !request.drawer->mayRemakeNow()) {
+            m_bCacheDirty = true;
+            if (m_cache.isNull()) {
+                drawStandIn(request);
+                return;
+            }
+        } else {
+            renderCache(request, pixels, tile);
+        }
+    }
     if (m_cache.isNull())
         return;
 

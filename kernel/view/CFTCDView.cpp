@@ -48,6 +48,16 @@ void CFTCDView::setPainter(QPainter* painter)
     mDrawer->setPainter(painter);
 }
 
+void CFTCDView::remakePicturesLater()
+{
+    mDrawer->m_bRemakesLater = true;
+}
+
+bool CFTCDView::morePainting() const
+{
+    return mDrawer->morePainting();
+}
+
 // ---- drawing
 
 void CFTCDView::Draw(double x, double y, double w, double h) const

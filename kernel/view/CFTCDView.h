@@ -36,6 +36,10 @@ public:
 
     // The painter Draw paints into (the canvas's, or a test's image).
     void setPainter(QPainter* painter);
+    // The canvas paints again when the last paint left pictures' better drawings for later
+    // (CDDDrawer::m_bRemakesLater).
+    void remakePicturesLater();
+    bool morePainting() const;
 
     // ---- list operations of the canvas's commands
     QRectF getNSSBRect() const;

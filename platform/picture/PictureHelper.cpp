@@ -11,11 +11,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,11 +38,20 @@ namespace {
 constexpr int kMostSlots = 4;
 // A helper that has not said it is ready by then is not started.
 constexpr int kStartMilliseconds = 10'000;
+// A helper asked nothing for this long is ended, as the desktop's thumbnailers
+// end: each holds some 34 MiB of libraries and pictures that an idle program
+// has no use for, while pictures asked as the user works find theirs warm.
+constexpr double kIdleSeconds = 30;
+// How often, at most, idle helpers are looked for.
+constexpr double kLookSeconds = 5;
+
+using Clock = std::chrono::steady_clock;
 
 struct Slot
 {
     std::mutex mutex; // held by a session
     pid_t pid = 0;
+    Clock::time_point lastUsed; // when its last session ended
     int socket = -1;
     bool ready = false; // it said so
     quint64 generation = 0;
@@ -59,6 +71,7 @@ std::atomic<int> g_started{0};
 std::atomic<int> g_requests{0};
 std::atomic<int> g_mainThreadRequests{0};
 std::atomic<int> g_lateEnds{0};
+std::atomic<int> g_alive{0};
 std::atomic<quint64> g_nextId{1};
 
 std::array<Slot, kMostSlots>& allSlots()
@@ -66,6 +79,21 @@ std::array<Slot, kMostSlots>& allSlots()
     // Never destroyed: pictures of static lifetime may still close at exit.
     static auto* all = new std::array<Slot, kMostSlots>;
     return *all;
+}
+
+// What wakes the thread that ends idle helpers.
+struct Reaper
+{
+    std::mutex mutex;
+    std::condition_variable wake; // a helper started, or the bound changed
+    double idleSeconds = kIdleSeconds;
+};
+
+Reaper& reaper()
+{
+    // Never destroyed: its thread waits on it until the process ends.
+    static auto* one = new Reaper;
+    return *one;
 }
 
 // The program's environment, drawing off screen, keeping few allocator arenas
@@ -102,12 +130,12 @@ bool peerGone(int socket)
     return ::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
-// How the helper ended. It is killed first whatever the reason: one that lives
-// on (its answer unreadable, its socket closed by a library) would keep the
-// wait forever, and one already ending keeps the status it ends with.
-PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
+// Ends the slot's helper and returns the status it ended with. It is killed
+// first whatever the reason: one that lives on (its answer unreadable, its
+// socket closed by a library) would keep the wait forever, and one already
+// ending keeps the status it ends with.
+int endHelper(Slot& slot)
 {
-    PictureHelper::Answer answer;
     if (slot.socket >= 0)
         ::close(slot.socket);
     slot.socket = -1;
@@ -116,8 +144,17 @@ PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
         ::kill(slot.pid, SIGKILL);
         while (::waitpid(slot.pid, &status, 0) < 0 && errno == EINTR) {
         }
+        --g_alive;
     }
     slot.pid = 0;
+    return status;
+}
+
+// How the helper ended.
+PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
+{
+    PictureHelper::Answer answer;
+    const int status = endHelper(slot);
     const bool ownBound = (WIFEXITED(status) && WEXITSTATUS(status) == PictureProtocol::kOverran) ||
                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU);
     // SIGKILL, when it was not ours, is RLIMIT_CPU's hard limit or the kernel short of memory.
@@ -143,6 +180,30 @@ PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
         g_lastFailure = answer.why;
     }
     return answer;
+}
+
+// Ends the helpers idle past their bound, in silence: no request is answered
+// by it, and their pictures are opened again in the next helper, as after any
+// end. Ended here rather than by themselves: a slot a session holds is passed
+// over, so a request is never written to a helper that is ending, and one
+// under way, however long, is never taken for idleness.
+[[noreturn]] void endIdleHelpers()
+{
+    Reaper& wakes = reaper();
+    std::unique_lock lock(wakes.mutex);
+    for (;;) {
+        wakes.wake.wait(lock, [] { return g_alive > 0; });
+        const double idleSeconds = wakes.idleSeconds;
+        lock.unlock();
+        const auto idle = std::chrono::duration<double>(idleSeconds);
+        for (Slot& slot : allSlots()) {
+            const std::unique_lock busy(slot.mutex, std::try_to_lock);
+            if (busy.owns_lock() && slot.pid > 0 && Clock::now() - slot.lastUsed >= idle)
+                endHelper(slot);
+        }
+        lock.lock();
+        wakes.wake.wait_for(lock, std::chrono::duration<double>(std::min(idleSeconds / 4, kLookSeconds)));
+    }
 }
 
 bool start(Slot& slot, QString* why)
@@ -188,6 +249,14 @@ bool start(Slot& slot, QString* why)
     slot.socket = sockets[0];
     slot.ready = false;
     ++g_started;
+    // Detached: it waits for helpers until the process ends, and holds nothing that ending it would free.
+    static std::once_flag reaping;
+    std::call_once(reaping, [] { std::thread(&endIdleHelpers).detach(); });
+    {
+        const std::lock_guard lock(reaper().mutex);
+        ++g_alive;
+    }
+    reaper().wake.notify_one();
     return true;
 }
 
@@ -272,7 +341,9 @@ Session::Session(int slot) : m_slot(slot)
 
 Session::~Session()
 {
-    allSlots()[m_slot].mutex.unlock();
+    Slot& slot = allSlots()[m_slot];
+    slot.lastUsed = Clock::now();
+    slot.mutex.unlock();
 }
 
 quint64 Session::generation()
@@ -437,6 +508,22 @@ int requests()
 int lateEnds()
 {
     return g_lateEnds;
+}
+
+int alive()
+{
+    return g_alive;
+}
+
+double setIdleSeconds(double seconds)
+{
+    double was = 0;
+    {
+        const std::lock_guard lock(reaper().mutex);
+        was = std::exchange(reaper().idleSeconds, seconds);
+    }
+    reaper().wake.notify_one();
+    return was;
 }
 
 int requestsFromMainThread()

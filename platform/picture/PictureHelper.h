@@ -14,9 +14,12 @@
 // which is not held against the picture beyond this process.
 //
 // Helpers start when the first request needs one, not with the program, and
-// stay for the next: as many as there are picture threads (PictureWork.h),
-// which alone ask them on the program's behalf (and the catalogues' thumbnail
-// threads). A request can be stopped (the user's Stop): its helper is ended.
+// stay for the next while requests come: as many as there are picture threads
+// (PictureWork.h), which alone ask them on the program's behalf (and the
+// catalogues' thumbnail threads). A helper asked nothing for half a minute is
+// ended, which costs its pictures nothing: they are opened again in the next,
+// as after any helper's end. A request can be stopped (the user's Stop): its
+// helper is ended.
 // Thread-safe; a slot serves one request at a time.
 
 #include "platform/picture/PictureProtocol.h"
@@ -119,5 +122,9 @@ int requests();
 int requestsFromMainThread();
 // Requests the clock ended (`late`): a machine too busy for a test's bound of work to be reached.
 int lateEnds();
+// Helpers running now.
+int alive();
+// Tests: how long a helper may be idle before it is ended; returns the bound it replaces.
+double setIdleSeconds(double seconds);
 
 } // namespace sw::PictureHelper

@@ -1006,6 +1006,71 @@ private slots:
         QCOMPARE(again.size(), first.size());
     }
 
+    // Helpers asked nothing for a while end; a picture asked afterwards is opened again in a new one, as
+    // after any helper's end, and drawn: it is not refused, and no failure is told.
+    void idleHelpersEnd()
+    {
+        const auto image = sw::Image::fromData(blurredSvg(0x0000ff));
+        QVERIFY(image);
+        const std::vector<pid_t> helpers = helperProcesses();
+        QVERIFY(!helpers.empty());
+        const double idle = sw::PictureHelper::setIdleSeconds(0.2);
+        const auto restore = qScopeGuard([idle] { sw::PictureHelper::setIdleSeconds(idle); });
+        QTRY_COMPARE_WITH_TIMEOUT(sw::PictureHelper::alive(), 0, 20000);
+        for (const pid_t helper : helpers) // reaped, not left a zombie
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(helper)));
+        (void)sw::PictureHelper::takeLastFailure();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("picture")));
+        const int started = sw::PictureHelper::started();
+        const int asked = sw::PictureHelper::requests();
+        QVERIFY(redInTheMiddle(image->rasterized(QSize(90, 60))) < 0x60);
+        QVERIFY(sw::PictureHelper::requests() > asked);
+        QCOMPARE(sw::PictureHelper::started(), started + 1);
+        QVERIFY(image->isValid() && image->errorString().isEmpty());
+        QCOMPARE(sw::PictureHelper::takeLastFailure(), QString());
+    }
+
+    // A helper whose answer is long in coming (stopped here) is not idle: it answers when it can.
+    void busyHelperIsNotIdle()
+    {
+        const double idle = sw::PictureHelper::setIdleSeconds(0.2);
+        const auto restore = qScopeGuard([idle] { sw::PictureHelper::setIdleSeconds(idle); });
+        QTRY_COMPARE_WITH_TIMEOUT(sw::PictureHelper::alive(), 0, 20000);
+        const int started = sw::PictureHelper::started();
+        const int asked = sw::PictureHelper::requests();
+        std::vector<pid_t> helpers;
+        sw::PictureHelper::Answer answer;
+        std::thread asking([&] {
+            sw::PictureHelper::Session session(0);
+            if (session.generation() == 0)
+                return;
+            helpers = helperProcesses();
+            for (const pid_t helper : helpers)
+                ::kill(helper, SIGSTOP);
+            answer = session.call({.op = sw::PictureProtocol::Op::Open,
+                                   .id = sw::PictureHelper::newPictureId(),
+                                   .kind = sw::ImageKind::Svg,
+                                   .bytes = plainSvg(0x203040),
+                                   .seconds = 5});
+        });
+        const auto resume = [&] {
+            for (const pid_t helper : helpers)
+                ::kill(helper, SIGCONT);
+            asking.join();
+        };
+        auto resumeAtAnyEnd = qScopeGuard(resume);
+        QTRY_VERIFY_WITH_TIMEOUT(sw::PictureHelper::requests() > asked, 10000);
+        QCOMPARE(int(helpers.size()), 1);
+        QTest::qWait(1000); // idle five times over, had it not been asked
+        QCOMPARE(sw::PictureHelper::alive(), 1);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(helpers.front())));
+        resume();
+        resumeAtAnyEnd.dismiss();
+        QCOMPARE(int(answer.outcome), int(sw::PictureHelper::Outcome::Answered));
+        QVERIFY(answer.reply.done);
+        QCOMPARE(sw::PictureHelper::started(), started + 1);
+    }
+
 private:
     QTemporaryDir m_cache;
 };

@@ -17,11 +17,15 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <variant>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace sw::PictureCache {
@@ -33,7 +37,7 @@ constexpr qsizetype kMaxKilobytes = 64 * 1024;
 constexpr qint64 kMaxDiskBytes = 256LL * 1024 * 1024;
 constexpr quint32 kMark = 0x53575043; // "SWPC"
 // Raised whenever what a part holds, or how the helper decides, changes.
-constexpr quint32 kFormat = 5;
+constexpr quint32 kFormat = 6;
 // The check that ends a part: a CRC-32 of its key's name and everything before it.
 constexpr qsizetype kCheckBytes = 4;
 // No part of ours is longer: a recording, or a drawing, and what frames it.
@@ -71,6 +75,7 @@ struct Store
         return caches.isEmpty() ? QString() : caches + QStringLiteral("/pictures");
     }();
     bool folderChecked = false;
+    qint64 bound = kMaxDiskBytes;
     qint64 written = -1;   // bytes in the folder, counted at the first write
     quint64 forgotten = 0; // grows as memory is cleared: a part read meanwhile is not kept
 };
@@ -81,6 +86,8 @@ Store& store()
     static Store& kept = *new Store;
     return kept;
 }
+
+std::atomic<int> damaged{0};
 
 // Whether the folder may be used: one that is a link (to a photo folder, say)
 // is not, so that nothing is written or deleted through it.
@@ -146,12 +153,53 @@ QByteArray checkBytes(quint32 crc)
     return bytes;
 }
 
+// Pixels deflated: a drawing of flat colours or gradients, as most of a label's
+// are, keeps a tenth of its bytes or less, and the folder holds a document's
+// drawings. The fastest level: its bytes are near a slower one's.
+QByteArray deflated(const QImage& pixels)
+{
+    z_stream stream = {};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    const qsizetype bytes = pixels.sizeInBytes();
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes))), Qt::Uninitialized);
+    stream.next_in = const_cast<Bytef*>(pixels.constBits());
+    stream.avail_in = uInt(bytes);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done ? out : QByteArray();
+}
+
+// Exactly the image's bytes, or false: the folder is read as it is found, and
+// nothing in it is unpacked beyond the pixels its size names.
+bool inflated(QByteArrayView bytes, QImage* image)
+{
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = image->bits();
+    stream.avail_out = uInt(image->sizeInBytes());
+    const bool whole =
+        inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
+    inflateEnd(&stream);
+    return whole;
+}
+
 void writeImage(QDataStream& out, const QImage& image)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     out << qint32(pixels.width()) << qint32(pixels.height());
-    for (int y = 0; y < pixels.height(); ++y)
-        out.writeRawData(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
+    if (!pixels.isNull()) {
+        const QByteArray bytes = deflated(pixels);
+        if (bytes.isEmpty())
+            out.setStatus(QDataStream::WriteFailed);
+        out << bytes;
+    }
 }
 
 bool readImage(QDataStream& in, QImage* image, qint64 mostPixels)
@@ -163,10 +211,13 @@ bool readImage(QDataStream& in, QImage* image, qint64 mostPixels)
     if (in.status() != QDataStream::Ok || width <= 0 || height <= 0 || width > Image::kMaxPixelsPerSide ||
         height > Image::kMaxPixelsPerSide || qint64(width) * height > mostPixels)
         return false;
+    QByteArray bytes;
+    in >> bytes;
+    if (in.status() != QDataStream::Ok)
+        return false;
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y)
-        if (in.readRawData(reinterpret_cast<char*>(result.scanLine(y)), width * 4) != width * 4)
-            return false;
+    if (result.isNull() || result.bytesPerLine() != qsizetype(width) * 4 || !inflated(bytes, &result))
+        return false;
     *image = std::move(result);
     return true;
 }
@@ -221,6 +272,54 @@ std::optional<Part> partOf(const QByteArray& contents)
     return part;
 }
 
+// The part of a file's bytes; none when they do not pass their check or do not read.
+std::optional<Part> checkedPart(const QString& name, const QByteArray& bytes)
+{
+    if (bytes.size() <= kCheckBytes)
+        return std::nullopt;
+    const QByteArrayView contents = QByteArrayView(bytes).chopped(kCheckBytes);
+    if (!bytes.endsWith(checkBytes(check(name, contents))))
+        return std::nullopt;
+    return partOf(contents.toByteArray());
+}
+
+// Written by another version of the cache: not read, and not damaged either.
+bool ofAnotherFormat(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    quint32 mark = 0, format = 0;
+    in >> mark >> format;
+    return in.status() == QDataStream::Ok && mark == kMark && format != kFormat;
+}
+
+// A part that does not read goes, and only it: another thread or process may
+// have put a good one in its place since it was read. Taken aside first (a
+// rename takes whatever is there at once); one that reads after all goes back,
+// unless a newer one came meanwhile.
+void removeUnread(const QString& folder, const QString& name)
+{
+    QTemporaryFile aside(folder + QStringLiteral("/.writing-XXXXXX"));
+    if (!aside.open())
+        return;
+    const QByteArray path = QFile::encodeName(folder + u'/' + name);
+    const QByteArray asidePath = QFile::encodeName(aside.fileName());
+    if (::rename(path.constData(), asidePath.constData()) != 0)
+        return;
+    const std::optional<QByteArray> bytes =
+        RegularFile::readInFolder(folder, QFileInfo(aside.fileName()).fileName(), kMaxPartBytes);
+    if (bytes && checkedPart(name, *bytes))
+        ::link(asidePath.constData(), path.constData());
+}
+
+// Its time says when it was last used: the least recently used go first. A
+// part trimmed meanwhile is not made again, empty (as opening it to write would).
+void touch(const QString& path)
+{
+    const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                      {.tv_sec = 0, .tv_nsec = UTIME_NOW}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 // A part as the folder keeps it; none when there is none. One that does not
 // pass its check, or does not read, is damaged and goes.
 std::optional<Part> readPart(const QString& folder, const QString& name)
@@ -228,26 +327,23 @@ std::optional<Part> readPart(const QString& folder, const QString& name)
     const std::optional<QByteArray> bytes = RegularFile::readInFolder(folder, name, kMaxPartBytes);
     if (!bytes)
         return std::nullopt;
-    const QByteArrayView contents = QByteArrayView(*bytes).chopped(std::min(kCheckBytes, bytes->size()));
-    std::optional<Part> part;
-    if (bytes->size() > kCheckBytes && bytes->endsWith(checkBytes(check(name, contents))))
-        part = partOf(contents.toByteArray());
+    std::optional<Part> part = checkedPart(name, *bytes);
     const QString path = folder + u'/' + name;
     if (!part) {
-        SW_LOG() << "The picture cache's entry" << path << "is damaged: the picture is decided again";
-        QFile::remove(path);
+        if (!ofAnotherFormat(*bytes)) {
+            ++damaged;
+            SW_LOG() << "The picture cache's entry" << path << "is damaged: the picture is decided again";
+        }
+        removeUnread(folder, name);
         return std::nullopt;
     }
-    // Its time says when it was last used: the least recently used go first.
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    touch(path);
     return part;
 }
 
 // Past the bound, the oldest parts go until the folder holds three quarters
 // of it: only parts of ours, never a link or what one leads to.
-void trim(Store& kept, qint64 bound = kMaxDiskBytes)
+void trim(Store& kept, qint64 bound)
 {
     struct Kept
     {
@@ -290,7 +386,7 @@ QString folderToWrite(Store& kept)
     if (!usable(kept) || !QDir().mkpath(kept.folder) || !usable(kept))
         return {};
     if (kept.written < 0)
-        trim(kept);
+        trim(kept, kept.bound);
     return kept.folder;
 }
 
@@ -369,8 +465,8 @@ void keep(const QString& name, Part part)
     if (kept.folder != folder || kept.written < 0)
         return;
     kept.written += contents.size() + kCheckBytes;
-    if (kept.written > kMaxDiskBytes)
-        trim(kept);
+    if (kept.written > kept.bound)
+        trim(kept, kept.bound);
 }
 
 } // namespace
@@ -429,13 +525,24 @@ void clear()
 
 void useFolder(const QString& folder)
 {
+    useFolder(folder, kMaxDiskBytes);
+}
+
+void useFolder(const QString& folder, qint64 boundBytes)
+{
     Store& kept = store();
     const std::lock_guard lock(kept.mutex);
     kept.parts.clear();
     ++kept.forgotten;
     kept.folder = folder;
     kept.folderChecked = false;
+    kept.bound = boundBytes;
     kept.written = -1;
+}
+
+int damagedFound()
+{
+    return damaged;
 }
 
 void clearMemory()

@@ -61,7 +61,10 @@ void clear();
 // Forgets what is in memory only, as a new process finds the folder (tests).
 void clearMemory();
 // Tests: keeps the answers in this folder from now on (empty: in memory only),
-// forgetting those in memory.
+// forgetting those in memory; trimmed past boundBytes rather than the application's bound.
 void useFolder(const QString& folder);
+void useFolder(const QString& folder, qint64 boundBytes);
+// Parts this process found damaged in the folder (tests, benchmarks).
+int damagedFound();
 
 } // namespace sw::PictureCache

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -77,6 +78,36 @@ inline QStringList clipArtPictures(int count)
         }
     }
     return files.size() == count ? files : QStringList();
+}
+
+// The pictures make(0), make(1), ... up to `count`, written once into a folder of the work folder
+// (00.svg, 01.svg, ...); empty when one was not written.
+template <typename Make> QStringList generatedPictures(const QString& name, int count, Make make)
+{
+    const QString folder = workFolder().filePath(name);
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("%1/%2.svg").arg(folder).arg(i, 2, 10, QLatin1Char('0'));
+        QFile file(path);
+        if (!QFileInfo::exists(path)) {
+            const QByteArray bytes = make(i);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return {};
+        }
+        files << path;
+    }
+    return files;
+}
+
+// The bytes of the files under a folder: what a cache holds.
+inline qint64 bytesUnder(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += it.nextFileInfo().size();
+    return bytes;
 }
 
 // The "key=value" figures a process printed.

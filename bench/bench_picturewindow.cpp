@@ -71,34 +71,25 @@ const QString& mapFile()
     return path;
 }
 
+const QStringList& costlyPictures()
+{
+    static const QStringList files =
+        bench::generatedPictures(QStringLiteral("costly"), kCostly, bench::costlySvg);
+    return files;
+}
+
 const QString& costlyDocument()
 {
-    static const QString path = [] {
-        QStringList files;
-        const QString folder = bench::workFolder().filePath(QStringLiteral("costly"));
-        QDir().mkpath(folder);
-        for (int i = 0; i < kCostly; ++i)
-            files << written(QStringLiteral("costly/%1.svg").arg(i, 2, 10, QLatin1Char('0')),
-                             bench::costlySvg(i));
-        return files.contains(QString()) ? QString()
-                                         : bench::pictureDocument(QStringLiteral("costly"), files, 1,
-                                                                  kCostlySide, bench::Layout::Stacked);
-    }();
+    static const QString path = bench::pictureDocument(QStringLiteral("costly"), costlyPictures(), 1,
+                                                       kCostlySide, bench::Layout::Stacked);
     return path;
 }
 
 // The same pictures stacked over a disc label, which a sheet of disc labels prints.
 const QString& costlyDisc()
 {
-    static const QString path = [] {
-        QStringList files;
-        for (int i = 0; i < kCostly; ++i)
-            files << bench::workFolder().filePath(
-                QStringLiteral("costly/%1.svg").arg(i, 2, 10, QLatin1Char('0')));
-        return costlyDocument().isEmpty() ? QString()
-                                          : bench::pictureDocument(QStringLiteral("costly-disc"), files, 1,
-                                                                   kDiscSide, bench::Layout::StackedOnADisc);
-    }();
+    static const QString path = bench::pictureDocument(QStringLiteral("costly-disc"), costlyPictures(), 1,
+                                                       kDiscSide, bench::Layout::StackedOnADisc);
     return path;
 }
 

@@ -9,11 +9,17 @@
 // - the export with the answers kept faster than that build (next_by_theirs
 //   under 1) and within 1.1 of the build before librsvg's (next_by_older).
 // Ratios are the medians of the iterations' own ratios.
+// Then exports of it with the answers kept, each after the one before in the same
+// cache (BM_SvgDocumentPdfKept): parts of the cache found damaged and helpers
+// started, in every export (medians, and their most; the goal is none), and the
+// caches' bytes once the answers are kept.
 //   SW_BENCH_BEFORE_HELPER=... SW_BENCH_BEFORE_LIBRSVG=... \
 //     build/bench/sw_benchmarks --benchmark_filter=SvgDocumentPdf
 #include "PicturePairs.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,5 +86,50 @@ void BM_SvgDocumentPdfDecidedOnce(benchmark::State& state)
     state.counters["goal_next"] = kNextGoal;
 }
 BENCHMARK(BM_SvgDocumentPdfDecidedOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SvgDocumentPdfKept(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    const QString& path = document();
+    if (path.isEmpty()) {
+        state.SkipWithError("the document of pictures was not written");
+        return;
+    }
+    const QString caches = QStringLiteral("caches-kept");
+    const QStringList arguments{path, bench::workFolder().filePath(QStringLiteral("kept.pdf"))};
+    bench::useCaches(caches, true);
+    const bench::ProcessRun first = bench::runProcess(QStringLiteral(SW_SVGDOCUMENT_PDF), arguments);
+    if (first.ms < 0) {
+        state.SkipWithError("the first export failed");
+        return;
+    }
+    const double firstMb = double(bench::bytesUnder(bench::workFolder().filePath(caches))) / 1e6;
+    bench::Medians medians;
+    double mostDamaged = 0, mostHelpers = 0;
+    for (auto _ : state) {
+        const bench::ProcessRun next = bench::runProcess(QStringLiteral(SW_SVGDOCUMENT_PDF), arguments);
+        if (next.ms < 0 || !next.figures.contains(QStringLiteral("helpers"))) {
+            state.SkipWithError("an export failed, or printed no counters");
+            return;
+        }
+        const double damaged = next.figures.value(QStringLiteral("damaged"));
+        const double helpers = next.figures.value(QStringLiteral("helpers"));
+        medians.add("damaged", damaged);
+        medians.add("helpers", helpers);
+        medians.add("next_ms", next.ms);
+        medians.add("next_by_first", next.ms / first.ms);
+        mostDamaged = std::max(mostDamaged, damaged);
+        mostHelpers = std::max(mostHelpers, helpers);
+        state.SetIterationTime(next.ms / 1000);
+    }
+    medians.report(state);
+    state.counters["damaged_most"] = mostDamaged;
+    state.counters["helpers_most"] = mostHelpers;
+    state.counters["first_helpers"] = first.figures.value(QStringLiteral("helpers"));
+    state.counters["caches_mb"] = firstMb;
+    state.counters["goal_damaged"] = 0;
+    state.counters["goal_helpers"] = 0;
+}
+BENCHMARK(BM_SvgDocumentPdfKept)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace

@@ -3,9 +3,15 @@
 // makes) and write its element as PDF. Its caches are the application's
 // (XDG_CACHE_HOME chooses where).
 //   sw_svgdocument_pdf <document.slvdoc> <output.pdf>
+// Where the tree counts them (SW_BENCH_PICTURE_COUNTERS), one line on standard output:
+//   damaged=<parts of the picture cache found damaged> helpers=<picture helpers started>
 // This source is also built at older commits (bench/other-build.sh).
 #include "document/CCDDocument.h"
 #include "platform/ProcessHeap.h"
+#ifdef SW_BENCH_PICTURE_COUNTERS
+#include "platform/picture/PictureCache.h"
+#include "platform/picture/PictureHelper.h"
+#endif
 
 #include <QFile>
 #include <QGuiApplication>
@@ -37,5 +43,10 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile out(args.at(1));
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() ? 0 : 1;
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return 1;
+#ifdef SW_BENCH_PICTURE_COUNTERS
+    std::printf("damaged=%d helpers=%d\n", sw::PictureCache::damagedFound(), sw::PictureHelper::started());
+#endif
+    return 0;
 }

@@ -138,8 +138,9 @@ private slots:
                     } else if (part == 1 && keeps) {
                         PictureCache::keepVectors(pictureKey(), {.recording = kRecording});
                     } else if (part == 1) {
-                        found(PictureCache::vectors(pictureKey()),
-                              [](const PictureCache::Vectors& vectors) { return vectors.recording == kRecording; });
+                        found(PictureCache::vectors(pictureKey()), [](const PictureCache::Vectors& vectors) {
+                            return vectors.recording == kRecording;
+                        });
                     } else if (const QSize pixels = sizes[size_t(part - 2)]; keeps) {
                         PictureCache::keepDrawing(pictureKey(), drawingOf(pixels));
                     } else {
@@ -170,14 +171,14 @@ private slots:
             << 6u << QSize(8, 8) << deflatedBytes(exact + exact) << false << true;
         QTest::newRow("unpacks short of its pixels")
             << 6u << QSize(8, 8) << deflatedBytes(exact.left(100)) << false << true;
-        QTest::newRow("its stream cut") << 6u << QSize(8, 8) << deflatedBytes(exact).chopped(2) << false << true;
+        QTest::newRow("its stream cut")
+            << 6u << QSize(8, 8) << deflatedBytes(exact).chopped(2) << false << true;
         QTest::newRow("not a stream") << 6u << QSize(8, 8) << QByteArray(40, '\xff') << false << true;
         QTest::newRow("more pixels than a drawing's bound")
             << 6u << QSize(4096, 2048) << deflatedBytes(QByteArray(4096 * 2048 * 4, '\0')) << false << true;
         QTest::newRow("a side past every picture's")
             << 6u << QSize(1 << 30, 1) << deflatedBytes(exact) << false << true;
-        QTest::newRow("raw pixels of the format before")
-            << 5u << QSize(8, 8) << exact << false << false;
+        QTest::newRow("raw pixels of the format before") << 5u << QSize(8, 8) << exact << false << false;
     }
     void plantedDrawingIsReadWithinBounds()
     {
@@ -186,8 +187,8 @@ private slots:
         QFETCH(QByteArray, pixels);
         QFETCH(bool, readable);
         QFETCH(bool, damaged);
-        const QString name =
-            QString::fromLatin1(pictureKey().toHex()) + QStringLiteral(".%1x%2").arg(claimed.width()).arg(claimed.height());
+        const QString name = QString::fromLatin1(pictureKey().toHex()) +
+                             QStringLiteral(".%1x%2").arg(claimed.width()).arg(claimed.height());
         QFile file(QDir(m_cache.path()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(plantedPart(name, format, claimed, pixels)) > 0, true);

@@ -51,7 +51,7 @@ public:
     // that a better drawing came for is remade only within the paint's first
     // kRemakingMs: pictures arriving together cost several paints, none of them
     // long. The rest keep their last cache, and `morePainting` says so.
-    static constexpr qint64 kRemakingMs = 40;
+    static constexpr qint64 kRemakingMs = 25;
     bool m_bRemakesLater = false;
     bool mayRemakeNow();
     bool morePainting() const { return mMorePainting; }

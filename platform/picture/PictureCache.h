@@ -31,8 +31,8 @@ struct Look
     QImage firstLook;
     QString refusal;     // the picture was refused, and why; the rest is empty then
     bool costly = false; // refused for the work it takes, not as unreadable
-    // Drawings of as many pixels or more were stopped at their bound, or not
-    // tried when the document's budget was spent: they are not asked for again.
+    // A drawing of as many pixels or more overran its own bound of work: a
+    // screen does not ask for one again, an output tries (RemoteDrawings.h).
     qint64 overranAt = 0;
 };
 

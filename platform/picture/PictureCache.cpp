@@ -155,15 +155,16 @@ QByteArray checkBytes(quint32 crc)
 
 // Pixels deflated: a drawing of flat colours or gradients, as most of a label's
 // are, keeps a tenth of its bytes or less, and the folder holds a document's
-// drawings. The fastest level: its bytes are near a slower one's.
-QByteArray deflated(const QImage& pixels)
+// drawings; so do recordings, whose images are pixels too. The fastest level:
+// its bytes are near a slower one's.
+QByteArray deflated(QByteArrayView in)
 {
     z_stream stream = {};
     if (deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
-    const qsizetype bytes = pixels.sizeInBytes();
+    const qsizetype bytes = in.size();
     QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes))), Qt::Uninitialized);
-    stream.next_in = const_cast<Bytef*>(pixels.constBits());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     stream.avail_in = uInt(bytes);
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
@@ -173,17 +174,17 @@ QByteArray deflated(const QImage& pixels)
     return done ? out : QByteArray();
 }
 
-// Exactly the image's bytes, or false: the folder is read as it is found, and
-// nothing in it is unpacked beyond the pixels its size names.
-bool inflated(QByteArrayView bytes, QImage* image)
+// Exactly `size` bytes into `out`, or false: the folder is read as it is found,
+// and nothing in it is unpacked beyond the size its part names.
+bool inflated(QByteArrayView bytes, uchar* out, qsizetype size)
 {
     z_stream stream = {};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         return false;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = uInt(bytes.size());
-    stream.next_out = image->bits();
-    stream.avail_out = uInt(image->sizeInBytes());
+    stream.next_out = out;
+    stream.avail_out = uInt(size);
     const bool whole =
         inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
     inflateEnd(&stream);
@@ -195,7 +196,8 @@ void writeImage(QDataStream& out, const QImage& image)
     const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     out << qint32(pixels.width()) << qint32(pixels.height());
     if (!pixels.isNull()) {
-        const QByteArray bytes = deflated(pixels);
+        const QByteArray bytes =
+            deflated(QByteArrayView(reinterpret_cast<const char*>(pixels.constBits()), pixels.sizeInBytes()));
         if (bytes.isEmpty())
             out.setStatus(QDataStream::WriteFailed);
         out << bytes;
@@ -216,7 +218,8 @@ bool readImage(QDataStream& in, QImage* image, qint64 mostPixels)
     if (in.status() != QDataStream::Ok)
         return false;
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull() || result.bytesPerLine() != qsizetype(width) * 4 || !inflated(bytes, &result))
+    if (result.isNull() || result.bytesPerLine() != qsizetype(width) * 4 ||
+        !inflated(bytes, result.bits(), result.sizeInBytes()))
         return false;
     *image = std::move(result);
     return true;
@@ -232,7 +235,10 @@ QByteArray contentsOf(const Part& part)
         out << look->size.width() << look->size.height() << look->refusal << look->overranAt << look->costly;
         writeImage(out, look->firstLook);
     } else if (const auto* vectors = std::get_if<Vectors>(&part)) {
-        out << vectors->recording;
+        const QByteArray bytes = deflated(vectors->recording);
+        if (bytes.isEmpty() && !vectors->recording.isEmpty())
+            out.setStatus(QDataStream::WriteFailed);
+        out << qint64(vectors->recording.size()) << bytes;
     } else {
         writeImage(out, std::get<QImage>(part));
     }
@@ -259,9 +265,15 @@ std::optional<Part> partOf(const QByteArray& contents)
             (!look.refusal.isEmpty() || (width > 0 && height > 0)))
             part = std::move(look);
     } else if (kind == 1) {
+        qint64 size = -1;
+        QByteArray bytes;
+        in >> size >> bytes;
         Vectors vectors;
-        in >> vectors.recording;
-        part = std::move(vectors);
+        if (size >= 0 && size <= PictureProtocol::kMaxRecordingBytes) {
+            vectors.recording = QByteArray(size, Qt::Uninitialized);
+            if (size == 0 || inflated(bytes, reinterpret_cast<uchar*>(vectors.recording.data()), size))
+                part = std::move(vectors);
+        }
     } else if (kind == 2) {
         QImage drawing;
         if (readImage(in, &drawing, kMostDrawingPixels) && !drawing.isNull())

@@ -190,7 +190,9 @@ Reply PictureServer::rasterize(Picture& picture, const Request& request)
 
 // The sources the kind's row names are tried in turn; the first whose
 // recording draws what the reader's pixels show is the answer, and none is an
-// answer too (the picture is drawn as pixels).
+// answer too (the picture is drawn as pixels). A drawing that would cost more
+// to play than Recording::kMaxCost records none: it goes as this helper's
+// pixels, made within its bounds, rather than as work without one in the program.
 Reply PictureServer::vectors(Picture& picture, const Request& request)
 {
     Reply reply;

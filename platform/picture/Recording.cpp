@@ -54,6 +54,83 @@ constexpr quint32 kKnownHints = QPainter::Antialiasing | QPainter::TextAntialias
 
 enum class Element : quint8 { Move = 0, Line = 1, Cubic = 2 };
 
+QRectF boundsOf(const QPointF* points, int count)
+{
+    if (count <= 0)
+        return {};
+    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x());
+        right = std::max(right, points[i].x());
+        top = std::min(top, points[i].y());
+        bottom = std::max(bottom, points[i].y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// What playing a recording costs, counted as its commands come, the same way
+// as they are recorded and as they are read: in pixels touched at a pixel a
+// point, a command and a path's element weighed as the pixels they take as
+// long as to play. What a drawing covers is its bounds on the page, so that no
+// transform or scale makes a small command cost little; a clip is intersected
+// with every clip below it, and every drawing under clips is clipped by (and
+// into a PDF, written with) all of them, so a stack of clips costs the more
+// the deeper it is.
+class Meter
+{
+public:
+    // Weighed against QPdfWriter and a raster image: a state change or a
+    // placement, a path's element drawn, and one of a clip written again
+    // with each drawing under it (a PDF takes the clip's path anew).
+    static constexpr double kCommand = 64;
+    static constexpr double kElement = 256;
+    static constexpr double kClipElement = 4096;
+
+    explicit Meter(const QSizeF& size) : m_page(QPointF(0, 0), size) {}
+
+    double cost() const { return m_cost; }
+    bool over() const { return m_cost > Recording::kMaxCost; }
+
+    void command() { m_cost += kCommand; }
+    void transform(const QTransform& transform) { m_transform = transform; }
+    void pen(const QPen& pen)
+    {
+        m_reach = pen.style() == Qt::NoPen || pen.isCosmetic() ? 0 : pen.widthF() / 2;
+    }
+    void clipReset() { m_clipElements = 0; }
+    void clip(const QPainterPath& path)
+    {
+        m_clipElements += path.elementCount();
+        m_cost += covered(path.controlPointRect()) + m_clipElements * kClipElement;
+    }
+    void fill(const QRectF& bounds, qsizetype elements)
+    {
+        m_cost += covered(bounds.adjusted(-m_reach, -m_reach, m_reach, m_reach)) + elements * kElement +
+                  m_clipElements * kClipElement;
+    }
+    void image(const QSize& pixels) { m_cost += double(pixels.width()) * pixels.height(); }
+    // An image's `source` pixels (empty: all of them) drawn over `target`.
+    void place(const QRectF& target, const QSize& image, const QRectF& source)
+    {
+        const QRectF all(QPointF(0, 0), QSizeF(image));
+        const QRectF taken = source.isEmpty() ? all : source & all;
+        m_cost += covered(target) + taken.width() * taken.height() + m_clipElements * kClipElement;
+    }
+
+private:
+    double covered(const QRectF& bounds) const
+    {
+        const QRectF on = m_transform.mapRect(bounds.normalized()) & m_page;
+        return on.isEmpty() ? 0 : on.width() * on.height();
+    }
+
+    const QRectF m_page;
+    QTransform m_transform;
+    double m_reach = 0; // of the pen beyond a path
+    double m_clipElements = 0;
+    double m_cost = 0;
+};
+
 // ---- writing
 
 class Writer
@@ -72,12 +149,14 @@ public:
     }
     void op(Op op)
     {
-        if (++m_commands > Recording::kMaxCommands) {
-            m_over = true;
-            m_bytes.clear();
-            return;
-        }
+        if (++m_commands > Recording::kMaxCommands)
+            stop();
         put(quint8(op));
+    }
+    void stop()
+    {
+        m_over = true;
+        m_bytes.clear();
     }
     void number(double value) { put(value); }
     void point(const QPointF& p)
@@ -139,8 +218,7 @@ private:
     bool room(qint64 bytes)
     {
         if (m_over || m_bytes.size() + bytes > m_max) {
-            m_over = true;
-            m_bytes.clear();
+            stop();
             return false;
         }
         return true;
@@ -157,13 +235,16 @@ private:
 class RecordingEngine : public QPaintEngine
 {
 public:
-    explicit RecordingEngine(qint64 maxBytes) : QPaintEngine(AllFeatures), m_out(maxBytes) {}
+    RecordingEngine(const QSizeF& size, qint64 maxBytes)
+        : QPaintEngine(AllFeatures), m_out(maxBytes), m_meter(size)
+    {
+    }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return User; }
 
-    QByteArray take() { return m_unfaithful ? QByteArray() : m_out.take(); }
+    QByteArray take() { return m_unfaithful || m_meter.over() ? QByteArray() : m_out.take(); }
     void start(const QSizeF& size)
     {
         m_out.put(kMark);
@@ -177,42 +258,44 @@ public:
         const DirtyFlags flags = s.state();
         if (flags & DirtyTransform) {
             m_transform = s.transform();
-            m_out.op(Op::Transform);
+            m_meter.transform(m_transform);
+            op(Op::Transform);
             m_out.transform(m_transform);
         }
         if (flags & DirtyPen) {
             m_pen = s.pen();
-            m_out.op(Op::Pen);
+            m_meter.pen(m_pen);
+            op(Op::Pen);
             pen(m_pen);
         }
         if (flags & DirtyBrush) {
-            m_out.op(Op::Brush);
+            op(Op::Brush);
             brush(s.brush());
         }
         if (flags & DirtyBrushOrigin) {
-            m_out.op(Op::BrushOrigin);
+            op(Op::BrushOrigin);
             m_out.point(s.brushOrigin());
         }
         if (flags & DirtyBackground) {
             m_background = s.backgroundBrush();
-            m_out.op(Op::Background);
+            op(Op::Background);
             brush(m_background);
         }
         if (flags & DirtyBackgroundMode) {
             m_opaqueBackground = s.backgroundMode() == Qt::OpaqueMode;
-            m_out.op(Op::BackgroundMode);
+            op(Op::BackgroundMode);
             m_out.put(quint8(m_opaqueBackground));
         }
         if (flags & DirtyHints) {
-            m_out.op(Op::Hints);
+            op(Op::Hints);
             m_out.put(quint32(s.renderHints()) & kKnownHints);
         }
         if (flags & DirtyCompositionMode) {
-            m_out.op(Op::Composition);
+            op(Op::Composition);
             m_out.put(quint8(s.compositionMode()));
         }
         if (flags & DirtyOpacity) {
-            m_out.op(Op::Opacity);
+            op(Op::Opacity);
             m_out.number(std::clamp(s.opacity(), 0.0, 1.0));
         }
         if (flags & DirtyClipEnabled)
@@ -228,12 +311,14 @@ public:
 
     void drawPath(const QPainterPath& path) override
     {
-        m_out.op(Op::Path);
+        m_meter.fill(path.controlPointRect(), path.elementCount());
+        op(Op::Path);
         m_out.path(path);
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
-        m_out.op(Op::Polygon);
+        m_meter.fill(boundsOf(points, count), count);
+        op(Op::Polygon);
         m_out.put(quint8(mode));
         m_out.put(quint32(std::max(count, 0)));
         for (int i = 0; i < count; ++i)
@@ -347,7 +432,8 @@ private:
             m_unfaithful = true;
             return 0;
         }
-        m_out.op(Op::Image);
+        m_meter.image(pixels.size());
+        op(Op::Image);
         m_out.put(qint32(pixels.width()));
         m_out.put(qint32(pixels.height()));
         for (int y = 0; y < pixels.height(); ++y)
@@ -362,7 +448,8 @@ private:
         if (image.isNull())
             return;
         const quint32 index = imageIndex(image);
-        m_out.op(op);
+        m_meter.place(target, image.size(), op == Op::Tiled ? QRectF() : source);
+        this->op(op);
         m_out.rect(target);
         m_out.put(index);
         m_out.rect(source);
@@ -372,32 +459,48 @@ private:
     {
         if (operation == Qt::NoClip || operation == Qt::ReplaceClip) {
             m_clips.clear();
-            m_out.op(Op::ClipReset);
+            m_meter.clipReset();
+            op(Op::ClipReset);
         }
         if (operation == Qt::NoClip)
             return;
         m_clips.push_back({m_transform, path});
-        m_out.op(Op::ClipPath);
+        m_meter.clip(path);
+        op(Op::ClipPath);
         m_out.path(path);
     }
 
     // The painter keeps its clip while clipping is off, and takes it up again.
     void enableClip(bool on)
     {
-        m_out.op(Op::ClipReset);
+        m_meter.clipReset();
+        op(Op::ClipReset);
         if (!on || m_clips.empty())
             return;
         for (const auto& [transform, path] : m_clips) {
-            m_out.op(Op::Transform);
+            m_meter.transform(transform);
+            op(Op::Transform);
             m_out.transform(transform);
-            m_out.op(Op::ClipPath);
+            m_meter.clip(path);
+            op(Op::ClipPath);
             m_out.path(path);
         }
-        m_out.op(Op::Transform);
+        m_meter.transform(m_transform);
+        op(Op::Transform);
         m_out.transform(m_transform);
     }
 
+    void op(Op op)
+    {
+        m_meter.command();
+        // Beyond its cost it is not recorded: what is left of the drawing is not written.
+        if (m_meter.over())
+            m_out.stop();
+        m_out.op(op);
+    }
+
     Writer m_out;
+    Meter m_meter;
     bool m_unfaithful = false;
     QTransform m_transform;
     QPen m_pen;
@@ -414,7 +517,7 @@ QByteArray Recording::record(const QSizeF& size, const std::function<void(QPaint
     if (!(size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
           std::isfinite(size.height())))
         return {};
-    RecordingEngine engine(maxBytes);
+    RecordingEngine engine(size, maxBytes);
     engine.start(size);
     PointsDevice device(size, &engine);
     {
@@ -571,6 +674,7 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
     out.m_size = QSizeF(in.number(), in.number());
     if (!in.failed() && !(out.m_size.width() > 0 && out.m_size.height() > 0))
         in.fail(QStringLiteral("it has no size"));
+    Meter meter(out.m_size);
 
     auto brush = [&]() -> QBrush {
         const quint8 style = in.choice(Qt::TexturePattern, "brush");
@@ -637,6 +741,7 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
         QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < height; ++y)
             in.raw(reinterpret_cast<char*>(pixels.scanLine(y)), qint64(width) * 4);
+        meter.image(pixels.size());
         out.m_images.push_back(std::move(pixels));
     };
 
@@ -647,9 +752,12 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
         }
         const auto op = Op(in.byte());
         Command command{.op = op};
+        meter.command();
         switch (op) {
         case Op::Image:
             image();
+            if (meter.over())
+                in.fail(QStringLiteral("it costs more to play than any drawing"));
             continue;
         case Op::Pen: {
             QPen pen;
@@ -676,6 +784,7 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
                 pen.setDashPattern(dashes);
             pen.setDashOffset(offset);
             pen.setBrush(brush());
+            meter.pen(pen);
             command.index = quint32(out.m_pens.size());
             out.m_pens.push_back(pen);
             break;
@@ -695,6 +804,7 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
         case Op::Transform:
             command.index = quint32(out.m_transforms.size());
             out.m_transforms.push_back(in.transform());
+            meter.transform(out.m_transforms.back());
             break;
         case Op::Hints:
             command.flags = in.word();
@@ -710,12 +820,18 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
                 in.fail(QStringLiteral("its opacity is out of range"));
             break;
         case Op::ClipReset:
+            meter.clipReset();
             break;
         case Op::ClipPath:
-        case Op::Path:
+        case Op::Path: {
             command.index = quint32(out.m_paths.size());
-            out.m_paths.push_back(in.path());
+            const QPainterPath& path = out.m_paths.emplace_back(in.path());
+            if (op == Op::ClipPath)
+                meter.clip(path);
+            else
+                meter.fill(path.controlPointRect(), path.elementCount());
             break;
+        }
         case Op::Polygon: {
             command.flags = in.choice(QPaintEngine::PolylineMode, "polygon mode");
             const quint32 n = in.count(2 * sizeof(double), UINT32_MAX, "points");
@@ -723,6 +839,7 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
             polygon.reserve(n);
             for (quint32 i = 0; i < n; ++i)
                 polygon.append(in.point());
+            meter.fill(polygon.boundingRect(), polygon.size());
             command.index = quint32(out.m_polygons.size());
             out.m_polygons.push_back(std::move(polygon));
             break;
@@ -735,6 +852,9 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
             placed.source = in.rect();
             if (placed.image >= out.m_images.size())
                 in.fail(QStringLiteral("it draws an image it does not hold"));
+            else
+                meter.place(placed.target, out.m_images[placed.image].size(),
+                            op == Op::Tiled ? QRectF() : placed.source);
             command.index = quint32(out.m_placed.size());
             out.m_placed.push_back(placed);
             break;
@@ -743,8 +863,11 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
             in.fail(QStringLiteral("it holds a command no painter knows"));
             break;
         }
+        if (meter.over())
+            in.fail(QStringLiteral("it costs more to play than any drawing"));
         out.m_commands.push_back(command);
     }
+    out.m_cost = meter.cost();
     if (in.failed()) {
         if (why)
             *why = in.why();

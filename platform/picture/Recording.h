@@ -38,16 +38,32 @@ public:
     // helper records (PictureProtocol::kMaxRecordedChecks: some 100,000 operators).
     static constexpr qsizetype kMaxCommands = 1'000'000;
 
+    // What playing a recording may cost, in pixels touched at a pixel a point
+    // (a command and a path's element weighed as the pixels they take as long
+    // as to play; what a drawing covers counted on the page after its
+    // transform; a clip stack's paths again for each clip on it and each
+    // drawing under it): a thousand times an A4 page. Beyond it a recording
+    // is neither recorded nor played, whatever its bytes: a few kilobytes of
+    // nested clips, or of one pixel's image drawn over the page again and
+    // again, hold a PDF writer for minutes and gigabytes. Pictures drawn as
+    // they are meant to be (clip art, maps, photos with their text) cost a
+    // few hundredths of it.
+    static constexpr double kMaxCost = 500e6;
+
     // What `draw` paints on a page of `size` points; empty when it paints what
-    // a recording cannot carry, more than `maxBytes`, or more than kMaxCommands.
+    // a recording cannot carry, more than `maxBytes`, more than kMaxCommands,
+    // or costs more than kMaxCost to play.
     static QByteArray record(const QSizeF& size, const std::function<void(QPainter&)>& draw, qint64 maxBytes);
 
     // The commands of checked bytes; none, with the reason, for bytes that are
-    // no recording, more than PictureProtocol::kMaxRecordingBytes, or that a
-    // count or a value of makes unsafe to draw.
+    // no recording, more than PictureProtocol::kMaxRecordingBytes, that a
+    // count or a value of makes unsafe to draw, or that cost more than
+    // kMaxCost to play.
     static std::optional<Recording> read(const QByteArray& bytes, QString* why = nullptr);
 
     QSizeF size() const { return m_size; }
+    // What playing it costs, as kMaxCost counts it.
+    double cost() const { return m_cost; }
     // The whole drawing mapped onto the target rectangle, over what the painter
     // holds: its clip, its opacity and its transform stay around the drawing.
     void play(QPainter& painter, const QRectF& target) const;
@@ -71,6 +87,7 @@ private:
     class Reader;
 
     QSizeF m_size;
+    double m_cost = 0;
     std::vector<Command> m_commands;
     std::vector<QPen> m_pens;
     std::vector<QBrush> m_brushes;

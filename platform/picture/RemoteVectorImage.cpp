@@ -17,6 +17,18 @@ namespace {
 
 std::atomic<int> g_living{0};
 
+// Whether a recording may be played onto the painter: off the window's thread
+// anywhere (within its cost), on it only onto a device that keeps vectors (a
+// PDF or a print, and our engines that look over what goes to one). A screen
+// draws the helper's pixels made beside it, so that no recording holds a view.
+bool playsOn(const QPainter& painter)
+{
+    if (!PictureWork::onWindowThread())
+        return true;
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::User);
+}
+
 } // namespace
 
 // A picture's parts, shared with the work deciding them (which may outlive the image), and how its
@@ -224,7 +236,7 @@ bool RemoteVectorImage::drawnAsPixels(const QPainter& painter) const
 {
     const QPaintEngine* engine = painter.paintEngine();
     const PictureKinds::Kind* row = PictureKinds::find(m_parts->source->kind);
-    if (row && row->screenAsPixels && engine && engine->type() == QPaintEngine::Raster)
+    if ((row && row->screenAsPixels && engine && engine->type() == QPaintEngine::Raster) || !playsOn(painter))
         return true;
     if (PictureNeeds* needs = PictureNeeds::of(painter);
         needs && m_parts->hasVectors() && !vectorsDecided()) {
@@ -261,18 +273,19 @@ void RemoteVectorImage::render(QPainter& painter, const QRectF& target) const
 {
     if (target.isEmpty())
         return;
+    const bool plays = playsOn(painter);
     if (PictureNeeds* needs = PictureNeeds::of(painter)) {
         // Looked over: what it takes is asked for; nothing is played.
         need(*needs);
-        if (m_parts->hasVectors() && !vectorsDecided()) {
+        if (plays && m_parts->hasVectors() && !vectorsDecided()) {
             m_parts->vectors->ask(needs->stop());
             needs->lacked();
-        } else if (!m_parts->recording()) {
+        } else if (!plays || !m_parts->recording()) {
             needDrawing(*needs, Image::devicePixels(painter, target));
         }
         return;
     }
-    if (const Recording* commands = m_parts->recording())
+    if (const Recording* commands = plays ? m_parts->recording() : nullptr)
         commands->play(painter, target);
     else if (const QSize pixels = Image::devicePixels(painter, target); !pixels.isEmpty())
         drawPixels(painter, target, pixels);

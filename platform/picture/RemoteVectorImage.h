@@ -45,7 +45,8 @@ public:
     QImage drawnFor(const QSize& pixels, const QString& what) const;
     // What a wait for it tells the user: `what` and its file's name.
     QString waitingFor(const QString& what) const;
-    // The recording of vectors that look as the pixels do, else pixels at the device's resolution.
+    // The recording of vectors that look as the pixels do, else pixels at the
+    // device's resolution; on the window's thread pixels but on an output.
     void render(QPainter& painter, const QRectF& target) const override;
     QImage rasterize(const QSize& pixels) const override;
     void drawPixels(QPainter& painter, const QRectF& target, const QSize& pixels) const override;

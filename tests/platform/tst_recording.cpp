@@ -3,15 +3,21 @@
 // around it; and bytes that a count or a value of, or their number of
 // commands or length, makes unsafe are refused whole before anything of them
 // is allocated or drawn, as from a stand-in picture helper or a planted cache
-// entry.
+// entry. What playing a recording costs bounds it: a few kilobytes of a PDF
+// that would hold an export for a minute are neither recorded by the helper
+// nor played, and the screen draws no recording at all.
+#include "HeldHelper.h"
 #include "TestSupport.h"
+#include "platform/picture/Image.h"
 #include "platform/picture/PictureDifference.h"
+#include "platform/picture/PictureHelper.h"
 #include "platform/picture/Recording.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -43,7 +49,7 @@ QImage drawn(const QSize& pixels, const std::function<void(QPainter&, const QRec
 }
 
 // Bytes of a recording: its header, then what follows.
-QByteArray recordingOf(const QByteArray& commands)
+QByteArray recordingOf(const QByteArray& commands, const QSizeF& page = kPage)
 {
     QByteArray bytes;
     const auto put = [&bytes](const auto& value) {
@@ -51,8 +57,8 @@ QByteArray recordingOf(const QByteArray& commands)
     };
     put(quint32(0x53575243));
     put(quint32(1));
-    put(120.0);
-    put(80.0);
+    put(page.width());
+    put(page.height());
     return bytes + commands;
 }
 
@@ -61,6 +67,126 @@ template <typename... T> QByteArray bytesOf(const T&... values)
     QByteArray bytes;
     (bytes.append(reinterpret_cast<const char*>(&values), sizeof(values)), ...);
     return bytes;
+}
+
+constexpr QSizeF kA4(595, 842);
+
+QRectF clipOf(int i, bool nested)
+{
+    return nested ? QRectF(i * 0.1, i * 0.1, 590 - i * 0.2, 840 - i * 0.2)
+                  : QRectF(i % 20 * 29.5, i / 20 * 28, 28, 27);
+}
+
+// The shapes that held an export for a minute, and their cheap neighbours,
+// as recorded commands: `clips` clips nested, each within the one before,
+// then as many fills of most of the page under a transform; or each clip a
+// cell of its own let go before the next, and its cell filled. One pixel's
+// image drawn over the page `times` times.
+QByteArray clipsAndFills(int clips, bool nested)
+{
+    const quint8 clipReset = 11, clipPath = 12, path = 13, transform = 7;
+    const auto rect = [](double x, double y, double w, double h) {
+        return bytesOf(quint8(0), quint32(5), quint8(0), x, y, quint8(1), x + w, y, quint8(1), x + w, y + h,
+                       quint8(1), x, y + h, quint8(1), x, y);
+    };
+    const QByteArray fill = bytesOf(transform, 1.0, 0.0, 0.0, 0.1, 1.0, 0.0, 0.0, 0.0, 1.0) + bytesOf(path) +
+                            rect(10, 10, 500, 700);
+    QByteArray commands;
+    for (int i = 0; i < clips; ++i) {
+        const QRectF cell = clipOf(i, nested);
+        const QByteArray clip = bytesOf(clipPath) + rect(cell.x(), cell.y(), cell.width(), cell.height());
+        commands += nested ? clip
+                           : bytesOf(clipReset) + clip + bytesOf(path) +
+                                 rect(cell.x(), cell.y(), cell.width(), cell.height());
+    }
+    return recordingOf(nested ? commands + fill.repeated(clips) : commands, kA4);
+}
+QByteArray pixelOverThePage(int times)
+{
+    const quint8 image = 1, draw = 15;
+    return recordingOf(bytesOf(image, qint32(1), qint32(1), quint32(0xff336699)) +
+                           bytesOf(draw, 0.0, 0.0, kA4.width(), kA4.height(), quint32(0), 0.0, 0.0, 1.0, 1.0)
+                               .repeated(times),
+                       kA4);
+}
+
+// The same shapes drawn.
+void drawClipsAndFills(QPainter& p, int clips, bool nested)
+{
+    for (int i = 0; i < clips; ++i) {
+        if (!nested)
+            p.save();
+        p.setClipRect(clipOf(i, nested), Qt::IntersectClip);
+        if (!nested) {
+            p.fillRect(clipOf(i, nested), Qt::darkCyan);
+            p.restore();
+        }
+    }
+    for (int i = 0; nested && i < clips; ++i) {
+        p.setTransform(QTransform(1, 0, 0.1 + i * 1e-4, 1, 0, 0));
+        p.fillRect(QRectF(10, 10, 500, 700), Qt::darkCyan);
+    }
+}
+void drawPixelOverThePage(QPainter& p, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(QColor(20 + i % 200, 40, 60));
+        p.drawImage(QRectF(QPointF(0, 0), kA4), pixel);
+    }
+}
+
+// A PDF of an A4 page of this content, which may draw the one-pixel image /I.
+QByteArray pdfOf(const QByteArray& content)
+{
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /I 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+        "/Length 3 >>\nstream\n\x33\x66\x99\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype at = pdf.size();
+    return pdf + xref + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(at) + "\n%%EOF\n";
+}
+QByteArray pdfOfNestedClipsAndFills(int clips)
+{
+    QByteArray content = "q\n";
+    for (int i = 0; i < clips; ++i) {
+        const QRectF cell = clipOf(i, true);
+        content += QByteArray::number(cell.x()) + ' ' + QByteArray::number(cell.y()) + ' ' +
+                   QByteArray::number(cell.width()) + ' ' + QByteArray::number(cell.height()) + " re W n\n";
+    }
+    return pdfOf(content +
+                 QByteArray("q 1 0 0.1 1 0 0 cm 0.2 0.4 0.6 rg 10 10 500 700 re f Q\n").repeated(clips) +
+                 "Q\n");
+}
+QByteArray pdfOfPixelOverThePage(int times)
+{
+    return pdfOf(QByteArray("q 595 0 0 842 0 0 cm /I Do Q\n").repeated(times));
+}
+
+// A helper whose pixels are red and whose vectors are these; it counts the drawings it is asked for.
+QByteArray g_vectors;
+std::atomic<int> g_drawingsAsked{0};
+sw::PictureProtocol::Reply answeringVectors(const sw::PictureProtocol::Request& request)
+{
+    g_drawingsAsked += request.op == sw::PictureProtocol::Op::Rasterize;
+    if (request.op != sw::PictureProtocol::Op::Vectors)
+        return sw::test::redPicture(request);
+    sw::PictureProtocol::Reply reply;
+    reply.done = true;
+    reply.data = g_vectors;
+    return reply;
 }
 
 } // namespace
@@ -285,6 +411,122 @@ private slots:
         QString why;
         QVERIFY(!sw::Recording::read(bytes, &why));
         QVERIFY2(!why.isEmpty(), "refused without a reason");
+    }
+
+    // Each clip of a stack clips what follows: 600 of them nested cost what no drawing does, in turn they do
+    // not.
+    void readsWithinItsCost_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("600 nested clips, then 600 fills") << clipsAndFills(600, true) << false;
+        QTest::newRow("600 clips in turn, each with its fill") << clipsAndFills(600, false) << true;
+        QTest::newRow("a pixel over the page 4,000 times") << pixelOverThePage(4000) << false;
+        QTest::newRow("a pixel over the page 100 times") << pixelOverThePage(100) << true;
+    }
+    void readsWithinItsCost()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, read);
+        QString why;
+        const std::optional<sw::Recording> recording = sw::Recording::read(bytes, &why);
+        QVERIFY2(bool(recording) == read, qPrintable(why));
+        if (recording)
+            QVERIFY(recording->cost() <= sw::Recording::kMaxCost);
+    }
+
+    void recordsWithinItsCost_data()
+    {
+        QTest::addColumn<Draw>("draw");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("600 nested clips, then 600 fills")
+            << Draw([](QPainter& p) { drawClipsAndFills(p, 600, true); }) << false;
+        QTest::newRow("600 clips in turn, each with its fill")
+            << Draw([](QPainter& p) { drawClipsAndFills(p, 600, false); }) << true;
+        QTest::newRow("a pixel over the page 4,000 times")
+            << Draw([](QPainter& p) { drawPixelOverThePage(p, 4000); }) << false;
+        QTest::newRow("a pixel over the page 100 times")
+            << Draw([](QPainter& p) { drawPixelOverThePage(p, 100); }) << true;
+    }
+    void recordsWithinItsCost()
+    {
+        QFETCH(Draw, draw);
+        QFETCH(bool, recorded);
+        const QByteArray bytes = sw::Recording::record(kA4, draw, 1 << 26);
+        QCOMPARE(!bytes.isEmpty(), recorded);
+        // What is recorded reads, its cost counted alike at both ends.
+        if (recorded)
+            QVERIFY(sw::Recording::read(bytes));
+    }
+
+    // The helper answers no vectors for a PDF whose recording costs beyond the bound: it goes as pixels.
+    void helperRecordsWithinTheCost_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<bool>("vectors");
+        QTest::newRow("600 nested clips, then 600 fills") << pdfOfNestedClipsAndFills(600) << false;
+        QTest::newRow("a pixel over the page 4,000 times") << pdfOfPixelOverThePage(4000) << false;
+        QTest::newRow("a pixel over the page 100 times") << pdfOfPixelOverThePage(100) << true;
+    }
+    void helperRecordsWithinTheCost()
+    {
+        QFETCH(QByteArray, pdf);
+        QFETCH(bool, vectors);
+        using sw::PictureProtocol::Op;
+        sw::PictureHelper::Session session(sw::PictureHelper::leastBusySlot());
+        const quint64 id = sw::PictureHelper::newPictureId();
+        const std::vector<sw::PictureHelper::Answer> answers =
+            session.calls({{.op = Op::Open,
+                            .id = id,
+                            .kind = sw::ImageKind::Pdf,
+                            .firstLook = true,
+                            .bytes = pdf,
+                            .seconds = 30},
+                           {.op = Op::Vectors, .id = id, .seconds = 30}});
+        session.call({.op = Op::Close, .id = id});
+        QCOMPARE(answers.size(), size_t(2));
+        QCOMPARE(answers[1].outcome, sw::PictureHelper::Outcome::Answered);
+        QVERIFY2(answers[1].reply.done, qPrintable(answers[1].reply.reason));
+        QCOMPARE(!answers[1].reply.data.isEmpty(), vectors);
+    }
+
+    // On the window's thread a view draws the helper's pixels made beside it, whatever vectors the
+    // picture has; vectors beyond the bound are not played by an output either.
+    void screenPlaysNoRecording_data()
+    {
+        QTest::addColumn<QByteArray>("vectors");
+        QTest::addColumn<bool>("played");
+        QTest::newRow("blue vectors within the bound")
+            << sw::Recording::record(
+                   QSizeF(30, 20), [](QPainter& p) { p.fillRect(QRectF(0, 0, 30, 20), Qt::blue); }, 1 << 20)
+            << true;
+        QTest::newRow("vectors beyond the bound") << clipsAndFills(600, true) << false;
+    }
+    void screenPlaysNoRecording()
+    {
+        QFETCH(QByteArray, vectors);
+        QFETCH(bool, played);
+        g_vectors = vectors;
+        sw::test::serveInProcess(&answeringVectors);
+        const auto inProcess = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
+        // Bytes of a PDF of their own, so that no kept answer stands for the helper's.
+        const QByteArray pdf = pdfOf("% " + QByteArray(QTest::currentDataTag()));
+        const auto image = sw::Image::fromData(pdf);
+        QVERIFY(image);
+        // Off the window's thread its vectors are waited for: those within the bound are taken.
+        QCOMPARE(image->keepsLookInPdf(), played);
+        const sw::test::AsTheWindow window;
+        const int asked = g_drawingsAsked;
+        QImage screen(60, 40, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        {
+            QPainter painter(&screen);
+            image->draw(painter, QRectF(0, 0, 60, 40));
+        }
+        const QRgb middle = screen.pixel(30, 20);
+        QVERIFY2(qBlue(middle) < 100, "the recording was played on the screen");
+        // Its pixels at the screen's size are asked for beside the window.
+        QTRY_VERIFY_WITH_TIMEOUT(g_drawingsAsked > asked, 10000);
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,12 +69,13 @@ void CDDDrawer::setPainter(QPainter* painter)
     mPainter = painter;
     mPictureNeeds = painter ? sw::PictureNeeds::of(*painter) : nullptr;
     mPaintStartMs = sinceStartMs();
+    mRemade = false;
     mMorePainting = false;
 }
 
 bool CDDDrawer::mayRemakeNow()
 {
-    if (!m_bRemakesLater || sinceStartMs() - mPaintStartMs < kRemakingMs)
+    if (!m_bRemakesLater || !std::exchange(mRemade, true) || sinceStartMs() - mPaintStartMs < kRemakingMs)
         return true;
     mMorePainting = true;
     return false;

@@ -49,8 +49,9 @@ public:
     void setPainter(QPainter* painter);
     // Where the owner paints again when asked (the canvas), a picture's cache
     // that a better drawing came for is remade only within the paint's first
-    // kRemakingMs: pictures arriving together cost several paints, none of them
-    // long. The rest keep their last cache, and `morePainting` says so.
+    // kRemakingMs, and one in any paint, however long its other pictures took:
+    // pictures arriving together cost several paints, none of them long. The
+    // rest keep their last cache, and `morePainting` says so.
     static constexpr qint64 kRemakingMs = 25;
     bool m_bRemakesLater = false;
     bool mayRemakeNow();
@@ -179,5 +180,6 @@ private:
     QPainter* mPainter = nullptr;
     sw::PictureNeeds* mPictureNeeds = nullptr;
     qint64 mPaintStartMs = 0;
+    bool mRemade = false;
     bool mMorePainting = false;
 };

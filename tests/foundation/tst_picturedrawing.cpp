@@ -6,6 +6,7 @@
 #include "PictureTestSupport.h"
 #include "TestSupport.h"
 #include "base/KernelTypes.h"
+#include "foundation/CDDDrawer.h"
 #include "foundation/CDDPen.h"
 #include "foundation/CDDPicture.h"
 #include "foundation/ImageRect.h"
@@ -13,6 +14,9 @@
 #include "platform/picture/PictureWork.h"
 
 #include <QRandomGenerator>
+
+#include <chrono>
+#include <thread>
 
 #include <numbers>
 
@@ -341,6 +345,32 @@ private slots:
             QSKIP("the picture was read before it was first drawn");
         QCOMPARE(first.pixelColor(3, 3).alpha(), 0);
         QVERIFY(std::abs(first.pixelColor(50, 50).alpha() - 128) <= 2);
+    }
+
+    // The canvas spends a paint's first moments on pictures' new caches, the rest keep theirs for the next
+    // paint; however long its other pictures took, a paint still makes one, or a stack of many never
+    // got past its stand-ins.
+    void aLongPaintStillMakesOneCache()
+    {
+        CDDPicture first(bitmap(filled(50, 20, Qt::red))), second(bitmap(filled(50, 20, Qt::blue)));
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        CDDDrawer drawer(true);
+        drawer.m_bRemakesLater = true;
+        const auto paintBoth = [&] {
+            drawWith(first, drawer, Draw());
+            drawWith(second, drawer, Draw());
+            return first.cacheRenderCount() + second.cacheRenderCount();
+        };
+        drawer.setPainter(&painter);
+        // A paint whose other pictures took its time already.
+        std::this_thread::sleep_for(std::chrono::milliseconds(CDDDrawer::kRemakingMs + 5));
+        QCOMPARE(paintBoth(), 1);
+        QVERIFY(drawer.morePainting());
+        drawer.setPainter(&painter);
+        std::this_thread::sleep_for(std::chrono::milliseconds(CDDDrawer::kRemakingMs + 5));
+        QCOMPARE(paintBoth(), 2);
+        QVERIFY(!drawer.morePainting());
     }
 
     void printRouteMakesNoCache()

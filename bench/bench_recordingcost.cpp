@@ -72,7 +72,8 @@ const std::vector<std::pair<const char*, Shape>>& shapes()
 QByteArray atTheBound(const Shape& shape)
 {
     const auto recorded = [&](int count) {
-        return sw::Recording::record(kA4, [&](QPainter& p) { shape(p, count); }, 1LL << 26);
+        return sw::Recording::record(
+            kA4, [&](QPainter& p) { shape(p, count); }, 1LL << 26);
     };
     int within = 1, beyond = 2;
     while (!recorded(beyond).isEmpty())
@@ -123,6 +124,10 @@ void BM_PlayedAtTheBound(benchmark::State& state)
     state.counters["pdf_ms"] = pdf;
     state.counters["screen_ms"] = screen;
 }
-BENCHMARK(BM_PlayedAtTheBound)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayedAtTheBound)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

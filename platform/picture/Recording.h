@@ -45,9 +45,9 @@ public:
     // drawing under it): a thousand times an A4 page. Beyond it a recording
     // is neither recorded nor played, whatever its bytes: a few kilobytes of
     // nested clips, or of one pixel's image drawn over the page again and
-    // again, hold a PDF writer for minutes and gigabytes. Pictures drawn as
-    // they are meant to be (clip art, maps, photos with their text) cost a
-    // few hundredths of it.
+    // again, hold a PDF writer for minutes and gigabytes. At the bound a
+    // recording plays into a PDF in about a second at most (some 250,000
+    // small shapes; bench_recordingcost.cpp).
     static constexpr double kMaxCost = 500e6;
 
     // What `draw` paints on a page of `size` points; empty when it paints what

@@ -68,6 +68,10 @@ void CDDDrawer::setPainter(QPainter* painter)
 {
     mPainter = painter;
     mPictureNeeds = painter ? sw::PictureNeeds::of(*painter) : nullptr;
+}
+
+void CDDDrawer::beginPaint()
+{
     mPaintStartMs = sinceStartMs();
     mRemade = false;
     mMorePainting = false;

@@ -43,8 +43,7 @@ public:
     CDDDrawer(const CDDDrawer&) = delete;
     CDDDrawer& operator=(const CDDDrawer&) = delete;
 
-    // The painter drawn into; without one, drawing operations do nothing. Each
-    // paint sets it: its time counts from then.
+    // The painter drawn into; without one, drawing operations do nothing.
     QPainter* painter() const { return mPainter; }
     void setPainter(QPainter* painter);
     // Where the owner paints again when asked (the canvas), a picture's cache
@@ -54,6 +53,8 @@ public:
     // rest keep their last cache, and `morePainting` says so.
     static constexpr qint64 kRemakingMs = 25;
     bool m_bRemakesLater = false;
+    // A paint begins: its time counts from now.
+    void beginPaint();
     bool mayRemakeNow();
     bool morePainting() const { return mMorePainting; }
     // The output's look-over the painter draws for (PictureNeeds.h): pictures

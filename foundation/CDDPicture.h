@@ -127,7 +127,8 @@ private:
     void drawScreen(const DrawRequest& request);
     // On screen, the picture's stand-in straight onto the painter: no cache of it.
     void drawStandIn(const DrawRequest& request) const;
-    bool cacheInputsChanged(const DrawRequest& request, const QSize& pixels);
+    // *onlyArrived: nothing changed but that a better drawing came.
+    bool cacheInputsChanged(const DrawRequest& request, const QSize& pixels, bool* onlyArrived = nullptr);
     void renderCache(const DrawRequest& request, const QSize& pixels, const QSizeF& tile);
     void paintCache(QPainter& painter, const DrawRequest& request, const QSize& pixels,
                     const QSizeF& tile) const;

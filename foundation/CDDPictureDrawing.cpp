@@ -20,6 +20,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 struct CDDPicture::DrawRequest
 {
@@ -350,18 +351,21 @@ void CDDPicture::drawScreen(const DrawRequest& request)
         return;
     }
     const quint64 arrivedBefore = m_cacheArrivals;
-    const bool dirtyBefore = m_bCacheDirty;
-    const QSize sizeBefore = m_cacheSize;
-    if (cacheInputsChanged(request, pixels)) {
-        // A first cache, or only a better drawing came: either may wait for the next paint.
-        const bool mayWait =
-            m_cache.isNull() || (!dirtyBefore && sizeBefore == pixels && m_cacheArrivals != arrivedBefore);
+    bool onlyArrived = false;
+    if (cacheInputsChanged(request, pixels, &onlyArrived)) {
+        // A first cache its stand-in shows as it will be, or only a better drawing came: either may wait
+        // for the next paint. Not in a shadow's silhouette, which is kept as it is drawn.
+        const bool plain =
+            !request.mask && !request.tint && !request.tiled() && !request.flipX && !request.flipY;
+        const bool mayWait = !request.drawer->m_bShadowPass && (m_cache.isNull() ? plain : onlyArrived);
         if (mayWait && !request.drawer->mayRemakeNow()) {
-            m_bCacheDirty = true;
+            // Asked again at the next paint, which may put it off in turn.
             if (m_cache.isNull()) {
+                m_bCacheDirty = true;
                 drawStandIn(request);
                 return;
             }
+            m_cacheArrivals = arrivedBefore;
         } else {
             renderCache(request, pixels, tile);
         }
@@ -383,7 +387,7 @@ void CDDPicture::drawScreen(const DrawRequest& request)
         request.drawer->DrawLoadingText(rect.x(), rect.y(), w, h);
 }
 
-bool CDDPicture::cacheInputsChanged(const DrawRequest& request, const QSize& pixels)
+bool CDDPicture::cacheInputsChanged(const DrawRequest& request, const QSize& pixels, bool* onlyArrived)
 {
     bool dirty = m_bCacheDirty;
     auto update = [&dirty](auto& stored, const auto& value) {
@@ -426,8 +430,11 @@ bool CDDPicture::cacheInputsChanged(const DrawRequest& request, const QSize& pix
     update(m_cacheFlipX, request.turnsInsideOutline() && request.flipX);
     update(m_cacheFlipY, request.turnsInsideOutline() && request.flipY);
     // A picture from outside whose drawing (or its mask's) has come since.
-    update(m_cacheArrivals, m_image->arrivals() + (request.mask ? request.mask->arrivals() : 0));
-    return dirty;
+    const quint64 arrivals = m_image->arrivals() + (request.mask ? request.mask->arrivals() : 0);
+    const bool arrived = std::exchange(m_cacheArrivals, arrivals) != arrivals;
+    if (onlyArrived)
+        *onlyArrived = arrived && !dirty;
+    return dirty || arrived;
 }
 
 void CDDPicture::renderCache(const DrawRequest& request, const QSize& pixels, const QSizeF& tile)

@@ -62,6 +62,7 @@ bool CFTCDView::morePainting() const
 
 void CFTCDView::Draw(double x, double y, double w, double h) const
 {
+    mDrawer->beginPaint();
     mDrawer->m_dScale = zoom();
     // An empty or invalid rectangle paints everything.
     const QRectF region(x, y, w, h);

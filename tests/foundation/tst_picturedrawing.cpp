@@ -363,11 +363,15 @@ private slots:
             return first.cacheRenderCount() + second.cacheRenderCount();
         };
         drawer.setPainter(&painter);
+        drawer.beginPaint();
         // A paint whose other pictures took its time already.
         std::this_thread::sleep_for(std::chrono::milliseconds(CDDDrawer::kRemakingMs + 5));
         QCOMPARE(paintBoth(), 1);
-        QVERIFY(drawer.morePainting());
+        // A shadow's silhouette sets the painter and gives it back: the same paint.
+        drawer.setPainter(nullptr);
         drawer.setPainter(&painter);
+        QVERIFY(drawer.morePainting());
+        drawer.beginPaint();
         std::this_thread::sleep_for(std::chrono::milliseconds(CDDDrawer::kRemakingMs + 5));
         QCOMPARE(paintBoth(), 2);
         QVERIFY(!drawer.morePainting());

@@ -133,6 +133,12 @@ bool RemoteDrawings::beyondBound(const QSize& pixels) const
     return overranAt > 0 && area(pixels) >= overranAt;
 }
 
+bool RemoteDrawings::beyondBoundOnScreen(const QSize& pixels) const
+{
+    const qint64 kept = m_look->keptOverranAt();
+    return beyondBound(pixels) || (kept > 0 && area(pixels) >= kept);
+}
+
 QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
 {
     const std::optional<PictureLook> look = m_look->atHand();
@@ -152,14 +158,19 @@ QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
 
 void RemoteDrawings::hold(const QSize& pixels)
 {
-    const QImage already = made(pixels);
-    const std::lock_guard lock(m_mutex);
-    for (Held& held : m_held)
-        if (held.pixels == pixels) {
-            ++held.outputs;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto held = std::find_if(m_held.begin(), m_held.end(),
+                                       [&pixels](const Held& held) { return held.pixels == pixels; });
+        if (held != m_held.end()) {
+            ++held->outputs;
             return;
         }
-    m_held.push_back({.pixels = pixels, .outputs = 1, .made = already});
+        // Held from now on: a drawing kept meanwhile is kept in it too.
+        m_held.push_back({.pixels = pixels, .outputs = 1});
+    }
+    if (const QImage already = made(pixels); !already.isNull())
+        pin(already, For::Output);
 }
 
 void RemoteDrawings::letGo(const QSize& pixels)
@@ -168,18 +179,21 @@ void RemoteDrawings::letGo(const QSize& pixels)
     std::erase_if(m_held, [&pixels](Held& held) { return held.pixels == pixels && --held.outputs == 0; });
 }
 
+void RemoteDrawings::pin(const QImage& image, For asker)
+{
+    const std::lock_guard lock(m_mutex);
+    for (Held& held : m_held)
+        if (held.pixels == image.size())
+            held.made = image;
+    if (area(image.size()) <= kMaxKeptPixels)
+        m_lastGood = image;
+    if (asker == For::Screen)
+        m_screen = image;
+}
+
 void RemoteDrawings::keep(const QImage& image, For asker)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        for (Held& held : m_held)
-            if (held.pixels == image.size())
-                held.made = image;
-        if (area(image.size()) <= kMaxKeptPixels)
-            m_lastGood = image;
-        if (asker == For::Screen)
-            m_screen = image;
-    }
+    pin(image, asker);
     Recent::all().keep(m_id, image);
 }
 
@@ -188,14 +202,16 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
     const std::optional<PictureLook> look = m_look->decideHere(stop);
     if (!look || look->refused())
         return {};
-    if (QImage image = made(pixels); !image.isNull())
+    if (QImage image = made(pixels); !image.isNull()) {
+        // Found among all pictures' drawings: held where it is asked for, as one made is.
+        pin(image, asker);
         return image;
+    }
     if (beyondBound(pixels))
         return {};
     QImage image = PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
     if (image.isNull()) {
-        const qint64 kept = m_look->keptOverranAt();
-        if (asker == For::Screen && kept > 0 && area(pixels) >= kept)
+        if (asker == For::Screen && beyondBoundOnScreen(pixels))
             return {};
         // A document that spent its budget asks no more of its pictures in this process; what
         // it did not draw is not held against them.

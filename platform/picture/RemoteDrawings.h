@@ -46,6 +46,8 @@ public:
     QImage standIn(const QSize& pixels, bool ownSize = false) const;
     // Whether a drawing of so many pixels went beyond its bound in this process (not asked for).
     bool beyondBound(const QSize& pixels) const;
+    // The same, or as an earlier process kept it: a screen does not ask for it.
+    bool beyondBoundOnScreen(const QSize& pixels) const;
 
     void askForScreen(const QSize& pixels, const PictureWork::StopPtr& stop);
     void askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop);
@@ -64,6 +66,8 @@ private:
     enum class For { Screen, Output };
     QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker);
     void drawWanted(const PictureWork::StopPtr& stop);
+    // Held by what asked for it (an output's hold, the screen), and kept among all pictures' drawings.
+    void pin(const QImage& image, For asker);
     void keep(const QImage& image, For asker);
 
     std::shared_ptr<RemoteSource> m_source;

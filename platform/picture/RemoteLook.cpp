@@ -138,21 +138,23 @@ void RemoteLook::overrunAt(qint64 area)
     qint64 was = m_overranAt;
     while (!m_overranAt.compare_exchange_weak(was, was > 0 ? std::min(was, beyond) : beyond)) {
     }
-    keepOverrun(m_overranAt);
+    keepOverrun();
 }
 
 void RemoteLook::drawnAt(qint64 area)
 {
     const qint64 kept = m_keptOverranAt;
     if (kept > 0 && area >= kept)
-        keepOverrun(m_overranAt);
+        keepOverrun();
 }
 
-void RemoteLook::keepOverrun(qint64 overranAt)
+void RemoteLook::keepOverrun()
 {
     const std::optional<PictureLook> look = atHand();
     if (!look || look->refused())
         return;
+    const std::lock_guard lock(m_keeping);
+    const qint64 overranAt = m_overranAt;
     m_keptOverranAt = overranAt;
     PictureCache::keepLook(m_source->key(),
                            {.size = look->size, .firstLook = look->firstLook, .overranAt = overranAt});

@@ -13,6 +13,7 @@
 #include <QSizeF>
 
 #include <memory>
+#include <mutex>
 
 namespace sw {
 
@@ -56,12 +57,13 @@ private:
     void decide(const PictureWork::StopPtr& stop);
     void refuse(const QString& why, PictureRefusal cause, bool kept);
     void settle(PictureLook look, qint64 keptOverranAt);
-    void keepOverrun(qint64 overranAt);
+    void keepOverrun();
 
     std::shared_ptr<RemoteSource> m_source;
     PicturePart<PictureLook> m_part;
     std::atomic<qint64> m_overranAt{0};
     std::atomic<qint64> m_keptOverranAt{0};
+    std::mutex m_keeping; // what is kept is the latest of what is known
 };
 
 } // namespace sw

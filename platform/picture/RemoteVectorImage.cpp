@@ -318,7 +318,7 @@ QImage RemoteVectorImage::atHandOrStandIn(const QSize& pixels, bool ownSize) con
         return made.isNull() ? drawings.standIn(pixels, ownSize) : made;
     }
     const std::optional<PictureLook> look = parts.lookAtHand();
-    if (look && !look->refused() && !drawings.beyondBound(pixels))
+    if (look && !look->refused() && !drawings.beyondBoundOnScreen(pixels))
         if (const PictureWork::StopPtr stop = parts.screenStop())
             drawings.askForScreen(pixels, stop);
     return drawings.standIn(pixels, ownSize);

@@ -269,7 +269,8 @@ std::optional<Part> partOf(const QByteArray& contents)
         QByteArray bytes;
         in >> size >> bytes;
         Vectors vectors;
-        if (size >= 0 && size <= PictureProtocol::kMaxRecordingBytes) {
+        // Deflate makes at most 1,032 bytes of one: a size beyond that is not allocated for.
+        if (size >= 0 && size <= PictureProtocol::kMaxRecordingBytes && size <= bytes.size() * 1032) {
             vectors.recording = QByteArray(size, Qt::Uninitialized);
             if (size == 0 || inflated(bytes, reinterpret_cast<uchar*>(vectors.recording.data()), size))
                 part = std::move(vectors);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -202,7 +203,8 @@ PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
                 endHelper(slot);
         }
         lock.lock();
-        wakes.wake.wait_for(lock, std::chrono::duration<double>(std::min(idleSeconds / 4, kLookSeconds)));
+        wakes.wake.wait_for(lock,
+                            std::chrono::duration<double>(std::clamp(idleSeconds / 4, 0.01, kLookSeconds)));
     }
 }
 
@@ -250,8 +252,13 @@ bool start(Slot& slot, QString* why)
     slot.ready = false;
     ++g_started;
     // Detached: it waits for helpers until the process ends, and holds nothing that ending it would free.
+    // A process that cannot start it keeps its helpers: asked again with the next helper.
     static std::once_flag reaping;
-    std::call_once(reaping, [] { std::thread(&endIdleHelpers).detach(); });
+    try {
+        std::call_once(reaping, [] { std::thread(&endIdleHelpers).detach(); });
+    } catch (const std::system_error&) {
+        SW_LOG() << "Idle picture helpers are not ended: no thread can be started for it";
+    }
     {
         const std::lock_guard lock(reaper().mutex);
         ++g_alive;

@@ -66,7 +66,9 @@ struct Kind
     std::vector<Vectors> vectors;      // Helper
     // Helper: run on its bytes before its reader opens them (none: as they came).
     Prepared (*prepare)(const QByteArray& bytes) = nullptr;
-    // Helper: on a screen always its reader's pixels, never its vectors.
+    // Helper: on any raster device, off the window's thread too (a preview, a
+    // thumbnail), its reader's pixels, never its vectors; on the window's
+    // thread every kind's screen takes its pixels.
     bool screenAsPixels = false;
     Kept kept = Kept::AsItCame;
 };

@@ -353,10 +353,11 @@ void CDDPicture::drawScreen(const DrawRequest& request)
     const quint64 arrivedBefore = m_cacheArrivals;
     bool onlyArrived = false;
     if (cacheInputsChanged(request, pixels, &onlyArrived)) {
-        // A first cache its stand-in shows as it will be, or only a better drawing came: either may wait
-        // for the next paint. Not in a shadow's silhouette, which is kept as it is drawn.
-        const bool plain =
-            !request.mask && !request.tint && !request.tiled() && !request.flipX && !request.flipY;
+        // A picture from outside's first cache, where its stand-in shows it as it will be, or only a better
+        // drawing of it came: either may wait for the next paint. Not in a shadow's silhouette, which is
+        // kept as it is drawn.
+        const bool plain = m_image->vector() && !request.mask && !request.tint && !request.tiled() &&
+                           !request.flipX && !request.flipY;
         const bool mayWait = !request.drawer->m_bShadowPass && (m_cache.isNull() ? plain : onlyArrived);
         if (mayWait && !request.drawer->mayRemakeNow()) {
             // Asked again at the next paint, which may put it off in turn.

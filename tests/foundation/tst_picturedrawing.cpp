@@ -352,7 +352,12 @@ private slots:
     // got past its stand-ins.
     void aLongPaintStillMakesOneCache()
     {
-        CDDPicture first(bitmap(filled(50, 20, Qt::red))), second(bitmap(filled(50, 20, Qt::blue)));
+        // Pictures from outside, their looks known: their caches are made from their first looks, and no
+        // drawing of theirs comes meanwhile.
+        CDDPicture first(sw::Image::fromData(svgBands(50, 20, {Qt::red}))),
+            second(sw::Image::fromData(svgBands(50, 20, {Qt::blue})));
+        const sw::test::AsTheWindow window;
+        const sw::test::HeldPictureThreads held;
         QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
         CDDDrawer drawer(true);

@@ -136,4 +136,24 @@ QByteArray costlySvg(int index)
         .toUtf8();
 }
 
+QByteArray blurredSvg(int index)
+{
+    Numbers numbers;
+    for (int skip = 0; skip < index; ++skip)
+        numbers.next(0, 1);
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\" "
+                                 "viewBox=\"0 0 800 600\">\n<defs><filter id=\"b\"><feGaussianBlur "
+                                 "stdDeviation=\"%1\"/></filter></defs>\n<g filter=\"url(#b)\">\n")
+                      .arg(20 + index % 5);
+    while (svg.size() < 47 * 1024) {
+        QString points;
+        for (int corner = 0; corner < 6; ++corner)
+            points += number(numbers.next(0, 800)) + u',' + number(numbers.next(0, 600)) + u' ';
+        svg += QStringLiteral("<polygon points=\"%1\" fill=\"#%2\" fill-opacity=\"0.6\"/>\n")
+                   .arg(points.trimmed())
+                   .arg(int(numbers.next(0, 0xffffff)), 6, 16, QLatin1Char('0'));
+    }
+    return (svg + QStringLiteral("</g>\n</svg>\n")).toUtf8();
+}
+
 } // namespace bench

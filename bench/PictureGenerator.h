@@ -15,4 +15,8 @@ QByteArray mapSvg();
 // index varies their parameters, so that every one is a picture of its own.
 QByteArray costlySvg(int index);
 
+// A picture of about 47 KB, 800 x 600: overlapping translucent polygons under a
+// blur, which goes into a PDF as pixels; the index makes each one of its own.
+QByteArray blurredSvg(int index);
+
 } // namespace bench

@@ -33,6 +33,35 @@ inline double timedProcess(const QString& program, const QStringList& arguments,
     return ms;
 }
 
+// A whole process under /usr/bin/time: its milliseconds (negative when it failed), its own peak
+// in megabytes (negative when not known) and its standard output.
+struct MeasuredRun
+{
+    double ms = -1;
+    double peakMB = -1;
+    QByteArray output;
+};
+
+inline MeasuredRun measuredProcess(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("peak %M"), program} + arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    MeasuredRun run;
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    run.output = process.readAllStandardOutput();
+    const QByteArray err = process.readAllStandardError();
+    const qsizetype at = err.lastIndexOf("peak ");
+    if (at >= 0)
+        run.peakMB = err.mid(at + 5).trimmed().toDouble() / 1024;
+    return run;
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty())

@@ -5,11 +5,10 @@
 
 #include "BenchMemory.h"
 #include "GeneratedFile.h"
+#include "ProcessTiming.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -127,23 +126,8 @@ struct ChildRun
 
 ChildRun runChild(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("/usr/bin/time"),
-                  QStringList{QStringLiteral("-f"), QStringLiteral("peak %M")} + QStringList{program} +
-                      arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    ChildRun run;
-    run.ms = double(timer.nsecsElapsed()) / 1e6;
-    run.counts = process.readAllStandardOutput().trimmed();
-    const QByteArray err = process.readAllStandardError();
-    const qsizetype at = err.lastIndexOf("peak ");
-    if (at >= 0)
-        run.peakMB = err.mid(at + 5).trimmed().toDouble() / 1024;
-    return run;
+    const bench::MeasuredRun run = bench::measuredProcess(program, arguments);
+    return {.ms = run.ms, .peakMB = run.peakMB, .counts = run.output.trimmed()};
 }
 
 double loadAverage()

@@ -13,8 +13,13 @@
 // cache (BM_SvgDocumentPdfKept): parts of the cache found damaged and helpers
 // started, in every export (medians, and their most; the goal is none), and the
 // caches' bytes once the answers are kept.
+// And the peak memory of a first export as whole processes, ours beside the build before the
+// picture helper (BM_SvgDocumentPdfPeak): 200 of the clip art's pictures in a grid, and 40 pictures
+// of their own, 47 KB each, blurred (they go as pixels) and stacked over the element; ours within
+// 1.5 of theirs (peak_by_theirs), and under 400 MB.
 //   SW_BENCH_BEFORE_HELPER=... SW_BENCH_BEFORE_LIBRSVG=... \
 //     build/bench/sw_benchmarks --benchmark_filter=SvgDocumentPdf
+#include "PictureGenerator.h"
 #include "PicturePairs.h"
 
 #include <benchmark/benchmark.h>
@@ -131,5 +136,59 @@ void BM_SvgDocumentPdfKept(benchmark::State& state)
     state.counters["goal_helpers"] = 0;
 }
 BENCHMARK(BM_SvgDocumentPdfKept)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+constexpr double kPeakGoal = 1.5;
+constexpr double kMostPeakMB = 400;
+
+// Argument 0: the clip art's 200; 1: 40 blurred pictures of their own.
+QString peakDocument(int which)
+{
+    if (which == 0)
+        return bench::pictureDocument(QStringLiteral("svg200"), bench::clipArtPictures(200), 20, 35);
+    return bench::pictureDocument(QStringLiteral("blurred40"),
+                                  bench::generatedPictures(QStringLiteral("blurred"), 40, bench::blurredSvg),
+                                  1, 800, bench::Layout::Stacked);
+}
+
+void BM_SvgDocumentPdfPeak(benchmark::State& state)
+{
+    const bench::CachesRestored restored;
+    const QString document = peakDocument(int(state.range(0)));
+    if (document.isEmpty()) {
+        state.SkipWithError("the document of pictures was not written");
+        return;
+    }
+    const QString output = bench::workFolder().filePath(QStringLiteral("peak.pdf"));
+    const QString theirs = bench::otherProgram(Build::BeforeHelper, QStringLiteral("sw_svgdocument_pdf"));
+    bench::Medians medians;
+    for (auto _ : state) {
+        bench::useCaches(QStringLiteral("caches-ours"), true);
+        const bench::MeasuredRun ours =
+            bench::measuredProcess(QStringLiteral(SW_SVGDOCUMENT_PDF), {document, output});
+        bench::useCaches(QStringLiteral("caches-theirs"), true);
+        const bench::MeasuredRun before = theirs.isEmpty()
+                                              ? bench::MeasuredRun{.ms = 0}
+                                              : bench::measuredProcess(theirs, {document, output});
+        if (ours.ms < 0 || ours.peakMB < 0 || before.ms < 0) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        state.SetIterationTime(ours.ms / 1000);
+        medians.add("peak_mb", ours.peakMB);
+        if (before.peakMB > 0) {
+            medians.add("theirs_peak_mb", before.peakMB);
+            medians.add("peak_by_theirs", ours.peakMB / before.peakMB);
+        }
+    }
+    medians.report(state);
+    state.counters["goal_by_theirs"] = kPeakGoal;
+    state.counters["goal_most_mb"] = kMostPeakMB;
+}
+BENCHMARK(BM_SvgDocumentPdfPeak)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

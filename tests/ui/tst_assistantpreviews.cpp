@@ -1,10 +1,10 @@
 // The design page's previews and page strip, and the design element an
 // assistant showing presets.
+#include "AssistantPreviewPage.h"
 #include "ContentRoots.h"
 #include "DialogScript.h"
 #include "TestSupport.h"
 #include "app/CCDAssistantController.h"
-#include "app/CCDAssistantDesignConroller.h"
 #include "app/CCDPagesRadioMode.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
@@ -13,10 +13,8 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,24 +35,7 @@ bool writeTemplate(const QString& path, const QList<int>& types)
     return CCDDocument::withList(std::move(list))->writeToPath(path);
 }
 
-struct Page
-{
-    QWidget window;
-    QComboBox* popUp = new QComboBox(&window);
-    QListWidget* table = new QListWidget(&window);
-    QLabel* preview = new QLabel(&window);
-    CCDPagesRadioMode* strip = new CCDPagesRadioMode(&window);
-    CCDAssistantDesignConroller page{popUp, table, &window, preview, strip};
-
-    Page() { preview->resize(200, 200); }
-    void choose(const QString& name)
-    {
-        const QList<QListWidgetItem*> found = table->findItems(name, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        table->setCurrentItem(found.front());
-    }
-    bool showsPreview() const { return !preview->pixmap().isNull(); }
-};
+using Page = AssistantPreviewPage;
 
 } // namespace
 

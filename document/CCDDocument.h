@@ -199,9 +199,17 @@ public:
                                                    double innerBleed);
     // How an element's image takes its pictures from outside: made first and
     // waited for (an image kept with a document or shown for a file: previews,
-    // collages; null when the user stopped them), or as they are at hand (a
-    // view's, drawn again as they come).
+    // collages; when the user stopped them, drawn all the same with what is at
+    // hand), or as they are at hand (a view's, drawn again as they come).
     enum class PicturesAs { Made, AtHand };
+    struct ElementImage
+    {
+        QImage image; // null when there is nothing to draw, or it would be too large
+        // Its pictures' making was stopped by the user: drawn with their first looks or
+        // stand-ins, it stands for the element only until it is drawn again.
+        bool stopped = false;
+    };
+    static ElementImage elementImage(CFTCDDocument* element, int dpi, bool forCollage, PicturesAs pictures);
     static QImage createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage,
                                             PicturesAs pictures = PicturesAs::Made);
     // A view's thumbnail: its pictures as they are at hand.

@@ -141,19 +141,29 @@ void CCDDocument::addPreviews(QVariantMap& root, QVariantList& packageItems, boo
 {
     // A page archived as it was when its stored preview was drawn keeps that
     // preview; the others are drawn here, one after another, their PNGs made beside.
+    // Once the user stopped making their pictures, the rest are drawn with what is
+    // at hand: every page keeps a preview, but such a one is not kept for a later
+    // save to copy (nor given its digest in the package), which draws it again.
     const QVariantList pages = root.value(kPages).toList();
     const QHash<QString, QByteArray> items = StoredPreviews::itemDigests(packageItems);
     const unsigned count = designElementsCount();
     std::vector<QString> digests(count);
     std::vector<QByteArray> pngs(count);
+    PicturesAs pictures = PicturesAs::Made;
     {
         ParallelPngs encoder(&pngs);
         for (unsigned i = 0; i < count; ++i) {
             if (i < unsigned(pages.size()))
                 digests[i] = StoredPreviews::digestOf(pages.at(int(i)).toMap(), items, forCollage);
             pngs[i] = m_storedPreviews->find(digests[i]);
-            if (pngs[i].isEmpty())
-                encoder.encode(i, createImageWithftDocument(designByIndex(i), 72, forCollage));
+            if (!pngs[i].isEmpty())
+                continue;
+            ElementImage drawn = elementImage(designByIndex(i), 72, forCollage, pictures);
+            if (drawn.stopped)
+                pictures = PicturesAs::AtHand;
+            if (pictures == PicturesAs::AtHand)
+                digests[i].clear();
+            encoder.encode(i, std::move(drawn.image));
         }
     }
     QVariantList entries;

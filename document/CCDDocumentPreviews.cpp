@@ -128,7 +128,8 @@ QImage transparentImage(const QSize& pixels)
 }
 
 // Background list, then foreground list, of side 0; its pictures from outside made first, together,
-// or as they are at hand. False when the user stopped making them: nothing is drawn.
+// or as they are at hand. False when the user stopped making them: it is drawn all the same, with
+// what is at hand of them.
 bool drawElement(CFTCDDocument* element, QPainter& painter, double viewScale,
                  CCDDocument::PicturesAs pictures)
 {
@@ -152,10 +153,8 @@ bool drawElement(CFTCDDocument* element, QPainter& painter, double viewScale,
             draw(looking);
         },
         QStringLiteral("the preview"), sw::PictureOutput::Leaving::Logged);
-    if (!prepared.ready())
-        return false;
     draw(painter);
-    return true;
+    return prepared.ready();
 }
 
 } // namespace
@@ -195,14 +194,21 @@ QPainterPath CCDDocument::documentSurfacePathForRect(const QRectF& rect, const C
 QImage CCDDocument::createImageWithftDocument(CFTCDDocument* element, int dpi, bool forCollage,
                                               PicturesAs pictures)
 {
+    return elementImage(element, dpi, forCollage, pictures).image;
+}
+
+CCDDocument::ElementImage CCDDocument::elementImage(CFTCDDocument* element, int dpi, bool forCollage,
+                                                    PicturesAs pictures)
+{
     if (!element || dpi <= 0)
-        return QImage();
+        return {};
     const double s = dpi / 72.0;
     const double width = element->getDocumentSizeX();
     const double height = element->getDocumentSizeY();
-    QImage image = transparentImage(pixelSize(s * width, s * height));
+    ElementImage drawn{.image = transparentImage(pixelSize(s * width, s * height))};
+    QImage& image = drawn.image;
     if (image.isNull())
-        return image;
+        return drawn;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(s, s);
@@ -211,10 +217,12 @@ QImage CCDDocument::createImageWithftDocument(CFTCDDocument* element, int dpi, b
         painter.fillPath(outline, element->getPaperColor().toQColor());
         painter.setClipPath(outline);
     }
-    if (!drawElement(element, painter, s, pictures))
-        return QImage();
-    if (forCollage)
-        return image;
+    drawn.stopped = !drawElement(element, painter, s, pictures);
+    // Ended before the image is handed over, whether it is copied or moved.
+    if (forCollage) {
+        painter.end();
+        return drawn;
+    }
     painter.setClipping(false);
     painter.strokePath(outline, QPen(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.9f), 2 / s));
     QPen dashed(QColor::fromRgbF(0, 0, 0, 0.5f), 1 / s);
@@ -223,7 +231,8 @@ QImage CCDDocument::createImageWithftDocument(CFTCDDocument* element, int dpi, b
     painter.setPen(dashed);
     for (const _foldLineCoordinates& line : element->GetFoldLinesCoordinates())
         painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
-    return image;
+    painter.end();
+    return drawn;
 }
 
 QImage CCDDocument::createPreviewImageWithftDocument(CFTCDDocument* element, const QSizeF& frameSize)
@@ -324,13 +333,18 @@ std::vector<CCDDocument::PreviewEntry> CCDDocument::imageArrayWithPath(const QSt
     CFTCDDocumentController list;
     list.Serialize(archive);
     Entries entries;
+    // One Stop is for all the file's pages: those after it are drawn as their pictures are at hand,
+    // and none is remembered, so that they are drawn again when next asked for.
+    PicturesAs pictures = PicturesAs::Made;
     for (int i = 0; i < list.count(); ++i) {
         auto* element = dynamic_cast<CFTCDDocument*>(list.elementAt(i));
-        const QImage image = createImageWithftDocument(element, dpi, drawFrame);
-        if (!image.isNull())
-            entries.push_back({image, int(element->getDocumentType())});
+        const ElementImage drawn = elementImage(element, dpi, drawFrame, pictures);
+        if (drawn.stopped)
+            pictures = PicturesAs::AtHand;
+        if (!drawn.image.isNull())
+            entries.push_back({drawn.image, int(element->getDocumentType())});
     }
-    if (!entries.empty())
+    if (!entries.empty() && pictures == PicturesAs::Made)
         remember(key, entries);
     return entries;
 }

@@ -52,17 +52,15 @@ bool within(const PictureWork::Wait& wait, int milliseconds)
     return true;
 }
 
-// Closes the window once no command waits. A command may wait again after this wait (an output
-// once per round), and this close, no longer the window manager's, would not be held in that wait;
-// or ask the user something (the pictures an output leaves out), whose loop would run it.
-void closeWhenNoneWaits(const QPointer<QWidget>& window)
+// Calls once no command waits. A command may wait again after this wait (an output once per
+// round), and what arrived in the wait, run then, would not be held in that wait; or ask the user
+// something (the pictures an output leaves out), whose loop would run it.
+void afterTheCommand(std::function<void()> call)
 {
-    if (!window)
-        return;
     if (PictureWork::waiting() || DialogRunner::callerWaits())
-        DialogRunner::whenRunEnds([window] { closeWhenNoneWaits(window); });
+        DialogRunner::whenRunEnds([call = std::move(call)]() mutable { afterTheCommand(std::move(call)); });
     else
-        window->close();
+        call();
 }
 
 // A window the window manager closes while a command waits closes once the command has ended: its
@@ -76,7 +74,12 @@ public:
         qApp->removeEventFilter(this);
         for (const QPointer<QWidget>& window : m_closed)
             if (window)
-                QTimer::singleShot(0, window, [window] { closeWhenNoneWaits(window); });
+                QTimer::singleShot(0, window, [window] {
+                    afterTheCommand([window] {
+                        if (window)
+                            window->close();
+                    });
+                });
     }
     ClosesLater(const ClosesLater&) = delete;
     ClosesLater& operator=(const ClosesLater&) = delete;
@@ -167,6 +170,14 @@ bool confirmLeavingOut(const std::vector<PictureOutput::LeftOut>& leftOut, const
 }
 
 } // namespace
+
+void whenNoneWaits(std::function<void()> call)
+{
+    if (PictureWork::waiting())
+        afterTheCommand(std::move(call));
+    else
+        call();
+}
 
 void install()
 {

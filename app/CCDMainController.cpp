@@ -398,14 +398,19 @@ CCDDocument* CCDMainController::openDocumentWithContentsOfFile(const QString& pa
     return document;
 }
 
-void CCDMainController::openFiles(const QStringList& paths)
+bool CCDMainController::openFiles(const QStringList& paths)
 {
     bool opened = false;
-    for (const QString& path : paths)
-        opened = openDocumentWithContentsOfFile(path, true) || opened;
+    bool every = true;
+    for (const QString& path : paths) {
+        const bool one = openDocumentWithContentsOfFile(path, true);
+        opened = opened || one;
+        every = every && one;
+    }
     // Something to work in, also when every file was refused.
     if (!opened)
         openUntitledDocumentOfType(defaultType(), true);
+    return every;
 }
 
 void CCDMainController::terminateAfterLastWindowClosed()
@@ -580,6 +585,8 @@ void CCDMainController::replyToApplicationShouldTerminate(bool quit)
     m_waitingToTerminate = false;
     if (quit)
         reviewDocumentsAndQuit();
+    else
+        emit terminationDecided(false);
 }
 
 void CCDMainController::applicationWillTerminate()
@@ -735,6 +742,7 @@ void CCDMainController::terminate(QObject*)
         m_waitingToTerminate = true;
         break;
     default:
+        emit terminationDecided(false);
         break;
     }
 }
@@ -745,12 +753,16 @@ void CCDMainController::reviewDocumentsAndQuit()
     // Cancelling one of the questions keeps the application and the remaining documents.
     if (reviewUnsavedDocumentsForQuit())
         quitNow();
+    else
+        emit terminationDecided(false);
 }
 
 void CCDMainController::quitNow()
 {
     applicationWillTerminate();
     sw::Defaults::standard().synchronize();
+    // Told while the application still runs: whoever asked hears it before the end.
+    emit terminationDecided(true);
     quitApplication();
 }
 

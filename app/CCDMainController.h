@@ -71,7 +71,8 @@ public:
     // an alert naming it and null.
     CCDDocument* openDocumentWithContentsOfFile(const QString& path, bool display);
     // The paths given on the command line; an untitled document when none of them opens.
-    void openFiles(const QStringList& paths);
+    // Whether every one opened.
+    bool openFiles(const QStringList& paths);
     // The scripted assistant: a showing preset with "catName" and
     // "designElementID" (none: the disc label). A running showing is ended with
     // Finish first and answers its own caller; this one opens once it has returned.
@@ -128,6 +129,11 @@ public:
     // callers waiting in those over a document have returned, the quit is
     // asked for and edited documents are reviewed before the application ends.
     Q_INVOKABLE void terminate(QObject* sender);
+
+signals:
+    // A quit asked for was decided: true just before the application ends, false when it was
+    // refused or the user cancelled one of its questions.
+    void terminationDecided(bool quits);
 
 protected:
     void adoptDocument(CCDDocument* document) override;

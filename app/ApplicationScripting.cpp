@@ -3,6 +3,7 @@
 #include "foundation/CAEnvironment.h"
 #include "import/BackgroundLoader.h"
 #include "platform/Strings.h"
+#include "platform/ui/PictureWait.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -88,15 +89,19 @@ QVariant ApplicationScripting::wizardOpenAssistantScriptCommand(const QVariantMa
     // After the command is answered, and after a running assistant has returned.
     if (assistantOpener())
         QTimer::singleShot(0, qApp, [parameters] {
-            if (assistantOpener())
-                assistantOpener()(parameters);
+            sw::PictureWait::whenNoneWaits([parameters] {
+                if (assistantOpener())
+                    assistantOpener()(parameters);
+            });
         });
     return QVariant();
 }
 
 QVariant ApplicationScripting::wizardOpenBlankDocumentScriptCommand(const QVariantMap&)
 {
-    if (blankOpener())
-        blankOpener()();
+    sw::PictureWait::whenNoneWaits([] {
+        if (blankOpener())
+            blankOpener()();
+    });
     return QVariant();
 }

@@ -31,7 +31,9 @@ public:
 
     // How the two document commands reach the application: the assistant
     // opener (called after the current command has been answered) and the
-    // blank document. Without them the commands do nothing.
+    // blank document. Without them the commands do nothing. While a command
+    // of the window waits for a picture from outside, both open once it has
+    // ended: in the wait they would open inside that command.
     using AssistantOpener = std::function<void(const QVariantMap& parameters)>;
     using BlankDocumentOpener = std::function<void()>;
     static void setOpeners(AssistantOpener assistant, BlankDocumentOpener blank);

@@ -8,6 +8,7 @@
 #include "platform/picture/PictureWork.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/PictureWait.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -27,34 +28,70 @@ QPointer<CCDMainController>& documentController()
     return controller;
 }
 
-using Work = std::function<void(CCDMainController&)>;
+// The answer to a script's call once its command has run, sent by the connection the call came
+// by. A call from within the process (no message of the bus) has nobody to answer.
+class LaterAnswer
+{
+public:
+    explicit LaterAnswer(const QDBusMessage& call) : m_call(call)
+    {
+        if (fromTheBus())
+            m_call.setDelayedReply(true);
+    }
+    void operator()(bool answer) const
+    {
+        if (fromTheBus())
+            QDBusConnection::sessionBus().send(m_call.createReply(answer));
+    }
+    // Returns once what was sent before has left the process (the bus reads a connection's
+    // messages in order, and answers a call of its own once it has read it): before it ends.
+    static void flush()
+    {
+        QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+            QDBus::Block);
+    }
+
+private:
+    bool fromTheBus() const { return m_call.type() == QDBusMessage::MethodCallMessage; }
+
+    QDBusMessage m_call;
+};
+
+using Work = std::function<void(CCDMainController&, const LaterAnswer&)>;
 // Whether the work must wait, given the documents running dialogs work on.
 using Held = std::function<bool(const QList<QObject*>& inUse)>;
 
-void runWhenFree(Work work, Held held)
+void runWhenFree(Work work, Held held, LaterAnswer answer)
 {
-    CCDMainController* controller = documentController();
-    if (!controller)
-        return;
     // A command waiting for a picture from outside ends first: this would run inside it.
-    if (sw::PictureWork::waiting() || (held && held(sw::DialogRunner::documentsInUse()))) {
-        sw::DialogRunner::whenRunEnds([work = std::move(work), held = std::move(held)]() mutable {
-            runWhenFree(std::move(work), std::move(held));
-        });
-        return;
-    }
-    work(*controller);
+    sw::PictureWait::whenNoneWaits([work = std::move(work), held = std::move(held), answer]() mutable {
+        CCDMainController* controller = documentController();
+        if (!controller) {
+            answer(false);
+            return;
+        }
+        if (held && held(sw::DialogRunner::documentsInUse())) {
+            sw::DialogRunner::whenRunEnds([work = std::move(work), held = std::move(held), answer]() mutable {
+                runWhenFree(std::move(work), std::move(held), answer);
+            });
+            return;
+        }
+        work(*controller, answer);
+    });
 }
 
-// Runs after the current call has been answered and, when `held` says so,
-// after the dialogs working on what it would close have ended: closing a
-// document under Page Setup or the export options would free what the dialog
-// writes to once it returns.
-void afterAnswer(Work work, Held held = {})
+// Runs after the current call has returned and, when `held` says so, after the dialogs working on
+// what it would close have ended: closing a document under Page Setup or the export options would
+// free what the dialog writes to once it returns. Answered by the work, once it has run.
+void runLater(const QDBusMessage& call, Work work, Held held = {})
 {
-    QTimer::singleShot(0, qApp, [work = std::move(work), held = std::move(held)]() mutable {
-        runWhenFree(std::move(work), std::move(held));
-    });
+    QTimer::singleShot(
+        0, qApp, [work = std::move(work), held = std::move(held), answer = LaterAnswer(call)]() mutable {
+            runWhenFree(std::move(work), std::move(held), answer);
+        });
 }
 
 // A script's relative path would resolve against this process's folder, not the script's.
@@ -71,26 +108,9 @@ bool hasBus()
 }
 
 // The bus has no empty answer: commands answering nothing give false.
-QDBusVariant answer(const QVariant& value)
+QDBusVariant overTheBus(const QVariant& value)
 {
     return QDBusVariant(value.isValid() ? value : QVariant(false));
-}
-
-// While a command of the window waits for a picture from outside, a script's command that would change
-// something is refused, saying why: run now, it would run inside the waiting command.
-bool refusedWhileWaiting(const QDBusMessage& message)
-{
-    if (!sw::PictureWork::waiting())
-        return false;
-    const QString why = swTr("Sleevewright is waiting for a picture to be read, so the command was not run. "
-                             "Try it again once the wait has ended.");
-    SW_LOG() << "A script's command was refused:" << why;
-    if (message.type() == QDBusMessage::MethodCallMessage) {
-        message.setDelayedReply(true);
-        QDBusConnection::sessionBus().send(
-            message.createErrorReply(QStringLiteral("com.quoinmark.sleevewright.Error.Busy"), why));
-    }
-    return true;
 }
 
 } // namespace
@@ -112,19 +132,13 @@ bool ScriptingAdaptor::registerOnSessionBus(QObject* application)
     return false;
 }
 
-QDBusVariant ScriptingAdaptor::setNumberOfImportingRecordsScript(const QVariantMap& arguments,
-                                                                 const QDBusMessage& message)
+QDBusVariant ScriptingAdaptor::setNumberOfImportingRecordsScript(const QVariantMap& arguments)
 {
-    if (refusedWhileWaiting(message))
-        return answer(QVariant());
-    return answer(ApplicationScripting::setNumberOfImportingRecordsScript(arguments));
+    return overTheBus(ApplicationScripting::setNumberOfImportingRecordsScript(arguments));
 }
 
-bool ScriptingAdaptor::setCurrentImportingRecordIndexScript(const QVariantMap& arguments,
-                                                            const QDBusMessage& message)
+bool ScriptingAdaptor::setCurrentImportingRecordIndexScript(const QVariantMap& arguments)
 {
-    if (refusedWhileWaiting(message))
-        return false;
     return ApplicationScripting::setCurrentImportingRecordIndexScript(arguments).toBool();
 }
 
@@ -138,20 +152,14 @@ void ScriptingAdaptor::terminateLightScribePrinting(const QVariantMap& arguments
     ApplicationScripting::terminateLightScribePrinting(arguments);
 }
 
-QDBusVariant ScriptingAdaptor::wizardOpenAssistantScriptCommand(const QVariantMap& arguments,
-                                                                const QDBusMessage& message)
+QDBusVariant ScriptingAdaptor::wizardOpenAssistantScriptCommand(const QVariantMap& arguments)
 {
-    if (refusedWhileWaiting(message))
-        return answer(QVariant());
-    return answer(ApplicationScripting::wizardOpenAssistantScriptCommand(arguments));
+    return overTheBus(ApplicationScripting::wizardOpenAssistantScriptCommand(arguments));
 }
 
-QDBusVariant ScriptingAdaptor::wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments,
-                                                                    const QDBusMessage& message)
+QDBusVariant ScriptingAdaptor::wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments)
 {
-    if (refusedWhileWaiting(message))
-        return answer(QVariant());
-    return answer(ApplicationScripting::wizardOpenBlankDocumentScriptCommand(arguments));
+    return overTheBus(ApplicationScripting::wizardOpenBlankDocumentScriptCommand(arguments));
 }
 
 void ScriptingAdaptor::setDocumentController(CCDMainController* controller)
@@ -203,7 +211,7 @@ const CCDDocument* ScriptingAdaptor::documentAtPath(const QString& path, const C
     return nullptr;
 }
 
-bool ScriptingAdaptor::open(const QStringList& paths)
+bool ScriptingAdaptor::open(const QStringList& paths, const QDBusMessage& message)
 {
     if (!documentController())
         return false;
@@ -211,17 +219,20 @@ bool ScriptingAdaptor::open(const QStringList& paths)
     for (const QString& path : paths)
         if (isScriptedPath(path) && QFileInfo::exists(path))
             existing << path;
-    afterAnswer([existing](CCDMainController& controller) {
+    const bool named = existing.size() == paths.size();
+    runLater(message, [existing, named](CCDMainController& controller, const LaterAnswer& answer) {
         if (!existing.isEmpty() || controller.documents().empty()) {
-            controller.openFiles(existing);
+            const bool opened = controller.openFiles(existing);
+            answer(named && opened);
             return;
         }
         if (QWidget* window = sw::ActionRouter::mainWindow()) {
             window->raise();
             window->activateWindow();
         }
+        answer(named);
     });
-    return existing.size() == paths.size();
+    return false;
 }
 
 QVariantList ScriptingAdaptor::documents()
@@ -237,8 +248,16 @@ QVariantList ScriptingAdaptor::documents()
 
 bool ScriptingAdaptor::save(const QString& document, const QString& path, const QDBusMessage& message)
 {
-    if (refusedWhileWaiting(message))
-        return false;
+    if (!sw::PictureWork::waiting())
+        return saveNow(document, path);
+    // Run in the wait, it would run inside the waiting command.
+    sw::PictureWait::whenNoneWaits(
+        [document, path, answer = LaterAnswer(message)] { answer(saveNow(document, path)); });
+    return false;
+}
+
+bool ScriptingAdaptor::saveNow(const QString& document, const QString& path)
+{
     CCDDocument* target = documentNamed(document);
     if (!target)
         return false;
@@ -261,24 +280,39 @@ bool ScriptingAdaptor::save(const QString& document, const QString& path, const 
     return true;
 }
 
-bool ScriptingAdaptor::close(const QString& document)
+bool ScriptingAdaptor::close(const QString& document, const QDBusMessage& message)
 {
     CCDDocument* target = documentNamed(document);
     if (!target)
         return false;
     const QPointer<CCDDocument> guarded(target);
-    afterAnswer(
-        [guarded](CCDMainController& controller) {
-            if (guarded)
-                controller.closeDocument(guarded);
+    runLater(
+        message,
+        [guarded](CCDMainController& controller, const LaterAnswer& answer) {
+            // Closed meanwhile (by its window): closed all the same.
+            answer(!guarded || controller.closeDocument(guarded));
         },
         [guarded](const QList<QObject*>& inUse) { return guarded && inUse.contains(guarded.data()); });
-    return true;
+    return false;
 }
 
-void ScriptingAdaptor::quit()
+bool ScriptingAdaptor::quit(const QDBusMessage& message)
 {
     // Dialogs over no document (the assistant) hold nothing a quit frees: the quit ends them.
-    afterAnswer([](CCDMainController& controller) { controller.terminate(nullptr); },
-                [](const QList<QObject*>& inUse) { return !inUse.isEmpty(); });
+    runLater(
+        message,
+        [](CCDMainController& controller, const LaterAnswer& answer) {
+            // A quit under way already (its questions, a burn's end) decides this one too.
+            QObject::connect(
+                &controller, &CCDMainController::terminationDecided, &controller,
+                [answer](bool quits) {
+                    answer(quits);
+                    if (quits)
+                        LaterAnswer::flush();
+                },
+                Qt::SingleShotConnection);
+            controller.terminate(nullptr);
+        },
+        [](const QList<QObject*>& inUse) { return !inUse.isEmpty(); });
+    return false;
 }

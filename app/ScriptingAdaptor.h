@@ -36,39 +36,43 @@ public:
 
 public slots:
     // Nothing comes back over the bus as "nil": such commands answer false.
-    // While a command of the window waits for a picture from outside
-    // (PictureWork::waiting), a command that would change something is refused
-    // with the error "com.quoinmark.sleevewright.Error.Busy" saying so: run then,
-    // it would run inside the waiting command; a command the suite runs after
-    // answering (open, close, quit) runs once the wait has ended.
-    QDBusVariant setNumberOfImportingRecordsScript(const QVariantMap& arguments, const QDBusMessage& message);
-    bool setCurrentImportingRecordIndexScript(const QVariantMap& arguments, const QDBusMessage& message);
+    // They answer at once, also while a command of the window waits for a
+    // picture from outside (PictureWork::waiting); what they open opens once
+    // that command has ended.
+    QDBusVariant setNumberOfImportingRecordsScript(const QVariantMap& arguments);
+    bool setCurrentImportingRecordIndexScript(const QVariantMap& arguments);
     void terminateScriptExecution(const QVariantMap& arguments);
     void terminateLightScribePrinting(const QVariantMap& arguments);
-    QDBusVariant wizardOpenAssistantScriptCommand(const QVariantMap& arguments, const QDBusMessage& message);
-    QDBusVariant wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments,
-                                                      const QDBusMessage& message);
+    QDBusVariant wizardOpenAssistantScriptCommand(const QVariantMap& arguments);
+    QDBusVariant wizardOpenBlankDocumentScriptCommand(const QVariantMap& arguments);
 
-    // ---- the standard suite. Commands that may ask the user (opening,
-    // closing, quitting) are answered first and run afterwards, so that a
-    // caller never waits on a dialog.
-    // Whether every path names an existing file or folder; those are opened.
-    bool open(const QStringList& paths);
+    // ---- the standard suite. While a command of the window waits for a
+    // picture from outside, a command that would change something runs once
+    // that command has ended (run in the wait, it would run inside it). A
+    // command that runs later (in a wait, and those that may ask the user:
+    // opening, closing, quitting) is answered once it has run, with its own
+    // result; the value returned here then goes nowhere, nor does the answer
+    // of a call from within the process (no message of the bus).
+    // Whether every path names an existing file or folder that opened.
+    bool open(const QStringList& paths, const QDBusMessage& message);
     // One dictionary per document: "name", "path" (empty while untitled), "edited".
     QVariantList documents();
     // The document by path or name (empty: the first) written to the path
     // (empty: its own file); whether it was written. A file another open
     // document uses is refused, with a message in the log.
     bool save(const QString& document, const QString& path, const QDBusMessage& message);
-    // Whether the document was found; closing asks about unsaved changes.
-    // A close waits while a dialog, sheet, alert or panel works on the
-    // document, a quit while one works on any document; dialogs over none
-    // (the assistant) the quit ends.
-    bool close(const QString& document);
-    void quit();
+    // Whether the document closed: false when none has the name or the user
+    // kept it when asked about its unsaved changes. A close waits while a
+    // dialog, sheet, alert or panel works on the document, a quit while one
+    // works on any document; dialogs over none (the assistant) the quit ends.
+    bool close(const QString& document, const QDBusMessage& message);
+    // Whether the application ends: false when it may not now (a disc being
+    // burnt) or the user cancelled one of its questions.
+    bool quit(const QDBusMessage& message);
 
 private:
     static CCDDocument* documentNamed(const QString& document);
+    static bool saveNow(const QString& document, const QString& path);
     // The open document other than `except` whose file is at the path; null when none.
     static const CCDDocument* documentAtPath(const QString& path, const CCDDocument* except);
 };

@@ -1,14 +1,17 @@
 #pragma once
 // An application controller for tests: it records quits instead of ending the
 // process, answers the quit question as told, and opens Sleevewright documents
-// in their real windows; plus saved document files to open.
+// in their real windows; a new-document assistant that records its showings;
+// plus saved document files to open.
 #include "app/CCDMainController.h"
 #include "app/CCDMainWindowController.h"
 #include "app/MainMenu.h"
+#include "app/NewDocumentAssistant.h"
 #include "document/CCDDocument.h"
 #include "foundation/CAEnvironment.h"
 #include "kernel/catalogues/CCDDesignElementFormat.h"
 #include "kernel/document/CFTCDDocument.h"
+#include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
 #include "platform/ui/ActionRouter.h"
 
@@ -65,6 +68,50 @@ public:
 
 private:
     std::function<void()> m_onMake;
+};
+
+// Answers each showing with `result` at once, recording its preset (a null
+// element id as "<none>"); its finished design is two disc labels.
+class StandInAssistant : public NewDocumentAssistant
+{
+public:
+    int showDialog() override { return showDialogWithDesignElement(QString(), QString()); }
+    int showDialogWithDesignElement(const QString& id, const QString& category) override
+    {
+        shown << QStringList{id.isNull() ? QStringLiteral("<none>") : id, category};
+        if (onShow)
+            onShow();
+        return result;
+    }
+    bool isRunning() const override { return running; }
+    void stopModal(int code) override
+    {
+        stopped << code;
+        running = false;
+    }
+    std::unique_ptr<CFTCDDocumentController> ftDocumentController() override
+    {
+        if (!withList)
+            return nullptr;
+        auto list = std::make_unique<CFTCDDocumentController>();
+        for (int i = 0; i < 2; ++i) {
+            auto* element = new CFTCDDocument;
+            element->setDocumentType(kDocumentDiscLabel);
+            list->AddDocument(element);
+        }
+        list->m_currentIndex = 0;
+        return list;
+    }
+    QVariant mediaController() override { return {}; }
+    QString selectedDocumentPath() const override { return recent; }
+
+    int result = Cancel;
+    bool withList = true;
+    bool running = false;
+    QString recent;
+    QList<QStringList> shown;
+    QList<int> stopped;
+    std::function<void()> onShow; // as each showing starts
 };
 
 // A fresh main menu and application controller per test, the windows' stored

@@ -1,5 +1,6 @@
 // The application's scripting commands: arguments, counters, flags and the
 // assistant's categories.
+#include "LoaderRun.h"
 #include "TestSupport.h"
 #include "app/ApplicationScripting.h"
 #include "foundation/CAEnvironment.h"
@@ -8,28 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <atomic>
-#include <thread>
-
-namespace {
-
-// Starts a run on the shared loader that lasts until `release` is set.
-void startRun(std::atomic<bool>& release)
-{
-    BackgroundLoader::shared().launch(nullptr, [&release](const std::optional<QString>&) {
-        while (!release.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return BackgroundLoader::Delivery();
-    });
-}
-
-void endRun(std::atomic<bool>& release)
-{
-    release = true;
-    QTRY_VERIFY(!BackgroundLoader::shared().isProgressLaunching());
-}
-
-} // namespace
+#include <optional>
 
 class TestApplicationScripting : public QObject
 {
@@ -94,8 +74,8 @@ private slots:
         ApplicationScripting::setNumberOfImportingRecordsScript({{"count", 9}});
         QCOMPARE(environment.importRecordCount(), 0u);
 
-        std::atomic<bool> release{false};
-        startRun(release);
+        std::optional<LoaderRun> run;
+        run.emplace();
         QVERIFY(BackgroundLoader::shared().isProgressLaunching());
         ApplicationScripting::setNumberOfImportingRecordsScript({{"count", 12}});
         QCOMPARE(environment.importRecordCount(), 12u);
@@ -109,14 +89,13 @@ private slots:
         // Asked to stop: the index command says so, with or without a run.
         ApplicationScripting::terminateScriptExecution({});
         QCOMPARE(ApplicationScripting::setCurrentImportingRecordIndexScript({{"index", 5}}), QVariant(true));
-        endRun(release);
+        QVERIFY(run->end());
         QCOMPARE(ApplicationScripting::setCurrentImportingRecordIndexScript({}), QVariant(true));
 
         // The next run starts afresh.
-        std::atomic<bool> next{false};
-        startRun(next);
+        run.emplace();
         QCOMPARE(ApplicationScripting::setCurrentImportingRecordIndexScript({{"index", 1}}), QVariant(false));
-        endRun(next);
+        QVERIFY(run->end());
     }
 
     void lightScribeStop()

@@ -32,10 +32,9 @@ private slots:
         QVERIFY(CAEnvironment::sharedEnvironment().isTerminateLightScribePrintingFlag());
         CAEnvironment::sharedEnvironment().setTerminateLightScribePrintingFlag(false);
         // Nothing to answer: false goes over the bus.
-        QCOMPARE(adaptor->setNumberOfImportingRecordsScript({{"count", 3}}, QDBusMessage()).variant(),
-                 QVariant(false));
+        QCOMPARE(adaptor->setNumberOfImportingRecordsScript({{"count", 3}}).variant(), QVariant(false));
         const bool stop = CAEnvironment::sharedEnvironment().isTerminateScriptExecutionFlag();
-        QCOMPARE(adaptor->setCurrentImportingRecordIndexScript({{"index", 1}}, QDBusMessage()), stop);
+        QCOMPARE(adaptor->setCurrentImportingRecordIndexScript({{"index", 1}}), stop);
         delete adaptor;
     }
 

@@ -1,13 +1,16 @@
 // The scripted document suite and the scripted assistant on an application
-// controller with real document windows and a stand-in assistant.
+// controller with real document windows and a stand-in assistant; the suite's
+// answers as a script receives them over a session bus of the test's own.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
+#include "ScriptingBus.h"
 #include "TestSupport.h"
 #include "app/CCDMainWindowController.h"
 #include "app/NewDocumentAssistant.h"
 #include "app/ScriptingAdaptor.h"
 #include "kernel/document/CFTCDDocumentController.h"
 #include "platform/Defaults.h"
+#include "platform/UndoManager.h"
 #include "platform/ui/ActionRouter.h"
 
 #include <QDialog>
@@ -21,46 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
-
-class StandInAssistant : public NewDocumentAssistant
-{
-public:
-    int showDialog() override { return showDialogWithDesignElement(QString(), QString()); }
-    int showDialogWithDesignElement(const QString& id, const QString& category) override
-    {
-        shown << QStringList{id.isNull() ? QStringLiteral("<none>") : id, category};
-        return result;
-    }
-    bool isRunning() const override { return running; }
-    void stopModal(int code) override
-    {
-        stopped << code;
-        running = false;
-    }
-    std::unique_ptr<CFTCDDocumentController> ftDocumentController() override
-    {
-        if (!withList)
-            return nullptr;
-        auto list = std::make_unique<CFTCDDocumentController>();
-        for (int i = 0; i < 2; ++i) {
-            auto* element = new CFTCDDocument;
-            element->setDocumentType(kDocumentDiscLabel);
-            list->AddDocument(element);
-        }
-        list->m_currentIndex = 0;
-        return list;
-    }
-    QVariant mediaController() override { return {}; }
-    QString selectedDocumentPath() const override { return recent; }
-
-    int result = Cancel;
-    bool withList = true;
-    bool running = false;
-    QString recent;
-    QList<QStringList> shown;
-    QList<int> stopped;
-};
 
 QVariantMap entryNamed(const QVariantList& documents, const QString& name)
 {
@@ -77,15 +43,30 @@ class TestScriptingDocuments : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    ScriptingBus m_scripts{QStringLiteral("scriptingdocuments")};
     apptest::WindowTestEnvironment m_env;
     QObject m_application;
     ScriptingAdaptor* m_suite = nullptr;
+    bool m_onBus = false;
 
     void settle() { QCoreApplication::processEvents(); }
 
+    // The answer to the command, once it has come.
+    QVariant answered(const QString& command, const QVariantList& arguments = {})
+    {
+        const QDBusPendingCall call = m_scripts.send(command, arguments);
+        if (!QTest::qWaitFor([&call] { return call.isFinished(); }, 60000))
+            return {};
+        return ScriptingBus::answerOf(call);
+    }
+
 private slots:
     // One adaptor for the run: the bus library finishes setting it up from the event loop.
-    void initTestCase() { m_suite = new ScriptingAdaptor(&m_application); }
+    void initTestCase()
+    {
+        m_suite = new ScriptingAdaptor(&m_application);
+        m_onBus = m_scripts.start(&m_application);
+    }
 
     void init()
     {
@@ -207,6 +188,8 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(bool, ofAnother);
         QFETCH(bool, waits);
+        if (!m_onBus)
+            QSKIP("no session bus of the test's own (dbus-daemon)");
         CCDMainWindowController* window = m_env.openWindow();
         QVERIFY(window);
         CCDMainWindowController* other = ofAnother ? m_env.openWindow(2) : nullptr;
@@ -215,12 +198,18 @@ private slots:
         const int open = int(m_suite->documents().size());
         int openDuring = -1;
         int quitsDuring = -1;
+        std::optional<QDBusPendingCall> reply;
         const auto scriptAndWait = [&] {
-            if (quit)
-                m_suite->quit();
-            else
-                QVERIFY(m_suite->close(document->displayName()));
-            QTest::qWait(100);
+            reply = quit ? m_scripts.send(QStringLiteral("quit"))
+                         : m_scripts.send(QStringLiteral("close"), {document->displayName()});
+            if (waits) {
+                // Arrived, and what it queued has had its turn: held, so not answered.
+                QVERIFY(m_scripts.delivered());
+                QTest::qWait(100);
+                QVERIFY(!reply->isFinished());
+            } else {
+                QVERIFY(QTest::qWaitFor([&reply] { return reply->isFinished(); }, 60000));
+            }
             openDuring = int(m_suite->documents().size());
             quitsDuring = m_env.controller->quits;
         };
@@ -260,10 +249,13 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(openDuring, waits ? open : open - (quit ? open : 1));
         QCOMPARE(quitsDuring, quit && !waits ? 1 : 0);
+        QVERIFY(reply);
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+        QCOMPARE(ScriptingBus::answerOf(*reply), QVariant(true));
         if (quit)
-            QTRY_COMPARE(m_env.controller->quits, 1);
+            QCOMPARE(m_env.controller->quits, 1);
         else
-            QTRY_VERIFY(!document);
+            QVERIFY(!document);
         QCOMPARE(int(m_suite->documents().size()), quit ? 0 : open - 1);
     }
 
@@ -281,36 +273,102 @@ private slots:
     {
         QFETCH(bool, exists);
         QFETCH(bool, relative);
+        if (!m_onBus)
+            QSKIP("no session bus of the test's own (dbus-daemon)");
         QString path = exists || relative ? apptest::savedDocument(m_dir.path(), QStringLiteral("Opened"))
                                           : m_dir.filePath(QStringLiteral("missing.slvdoc"));
         if (relative)
             path = QDir::current().relativeFilePath(path);
         QVERIFY(m_env.openWindow());
-        QCOMPARE(m_suite->open({path}), exists);
-        QCOMPARE(m_suite->documents().size(), 1); // opened after the answer
-        settle();
+        // Answered once it has run.
+        QCOMPARE(answered(QStringLiteral("open"), {QStringList{path}}), QVariant(exists));
         QCOMPARE(m_suite->documents().size(), exists ? 2 : 1);
         if (!exists)
             return;
-        QVERIFY(!m_suite->close(QStringLiteral("Nothing")));
-        QVERIFY(m_suite->close(path));
-        settle();
+        QCOMPARE(answered(QStringLiteral("close"), {QStringLiteral("Nothing")}), QVariant(false));
+        QCOMPARE(answered(QStringLiteral("close"), {path}), QVariant(true));
         QCOMPARE(m_suite->documents().size(), 1);
     }
 
     void openNothingComesForward()
     {
-        QVERIFY(m_suite->open({}));
-        settle();
+        if (!m_onBus)
+            QSKIP("no session bus of the test's own (dbus-daemon)");
+        QCOMPARE(answered(QStringLiteral("open"), {QStringList()}), QVariant(true));
         QCOMPARE(m_suite->documents().size(), 1); // none open: an untitled one
-        QVERIFY(m_suite->open({}));
-        settle();
+        QCOMPARE(answered(QStringLiteral("open"), {QStringList()}), QVariant(true));
         QCOMPARE(m_suite->documents().size(), 1);
     }
 
-    void quitAfterTheAnswer()
+    // A close answers what became of the document: kept when the user cancels the question about its
+    // changes.
+    void closeAnswersWhatTheUserChose_data()
     {
-        m_suite->quit();
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("review"); // the answer to the question about the changes
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("no changes: no question") << false << 0 << true;
+        QTest::newRow("Don't Save") << true << int(sw::DialogRunner::AlertSecondButtonReturn) << true;
+        QTest::newRow("Cancel") << true << int(sw::DialogRunner::AlertThirdButtonReturn) << false;
+    }
+    void closeAnswersWhatTheUserChose()
+    {
+        QFETCH(bool, edited);
+        QFETCH(int, review);
+        QFETCH(bool, closed);
+        if (!m_onBus)
+            QSKIP("no session bus of the test's own (dbus-daemon)");
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        const QPointer<CCDDocument> document = window->document();
+        DialogScript answers;
+        if (edited) {
+            document->undoManager()->noteChangeWithoutUndo();
+            answers.answer(QStringLiteral("reviewChanges"), review);
+        }
+        QCOMPARE(answered(QStringLiteral("close"), {document->displayName()}), QVariant(closed));
+        QVERIFY(answers.finished());
+        QCOMPARE(document.isNull(), closed);
+    }
+
+    // A quit answers whether the application ends.
+    void quitAnswersWhetherItGoesAhead_data()
+    {
+        QTest::addColumn<int>("reply"); // the application's answer to whether it may end now
+        QTest::addColumn<int>("review");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("nothing to ask") << int(CCDMainController::TerminateNow) << 0 << true;
+        QTest::newRow("changes not kept")
+            << int(CCDMainController::TerminateNow) << int(sw::DialogRunner::AlertSecondButtonReturn) << true;
+        QTest::newRow("the user cancels")
+            << int(CCDMainController::TerminateNow) << int(sw::DialogRunner::AlertThirdButtonReturn) << false;
+        QTest::newRow("a disc being burnt") << int(CCDMainController::TerminateCancel) << 0 << false;
+    }
+    void quitAnswersWhetherItGoesAhead()
+    {
+        QFETCH(int, reply);
+        QFETCH(int, review);
+        QFETCH(bool, quits);
+        if (!m_onBus)
+            QSKIP("no session bus of the test's own (dbus-daemon)");
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        m_env.controller->reply = reply;
+        DialogScript answers;
+        if (review != 0) {
+            window->document()->undoManager()->noteChangeWithoutUndo();
+            answers.answer(QStringLiteral("reviewChanges"), review);
+        }
+        QCOMPARE(answered(QStringLiteral("quit")), QVariant(quits));
+        QVERIFY(answers.finished());
+        QCOMPARE(m_env.controller->quits, quits ? 1 : 0);
+        QCOMPARE(m_suite->documents().empty(), quits);
+    }
+
+    // Not inside the call that asks for it: from the event loop.
+    void aQuitRunsOnceTheCallHasReturned()
+    {
+        m_suite->quit(QDBusMessage());
         QCOMPARE(m_env.controller->quits, 0);
         settle();
         QCOMPARE(m_env.controller->quits, 1);
@@ -343,7 +401,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(int, documents);
         QFETCH(bool, edited);
-        StandInAssistant assistant;
+        apptest::StandInAssistant assistant;
         assistant.result = result;
         assistant.withList = withList;
         // A finished design that yields nothing is told to the user who finished it.
@@ -365,7 +423,7 @@ private slots:
 
     void aRunningAssistantFinishesFirst()
     {
-        StandInAssistant assistant;
+        apptest::StandInAssistant assistant;
         assistant.running = true;
         assistant.result = NewDocumentAssistant::Cancel;
         m_env.controller->setAssistant(&assistant);
@@ -379,7 +437,7 @@ private slots:
 
     void blankDocumentNeverShowsTheAssistant()
     {
-        StandInAssistant assistant;
+        apptest::StandInAssistant assistant;
         m_env.controller->setAssistant(&assistant);
         QVERIFY(m_env.controller->openBlankDocument());
         QVERIFY(assistant.shown.isEmpty());

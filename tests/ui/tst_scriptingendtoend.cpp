@@ -102,7 +102,10 @@ class TestScriptingEndToEnd : public QObject
 
     void quit(QProcess& app)
     {
-        call(QStringLiteral("quit"));
+        // Answered before the process ends.
+        const QDBusMessage reply = call(QStringLiteral("quit"));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.arguments().value(0), QVariant(true));
         QVERIFY(app.waitForFinished(kStartTimeout));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);

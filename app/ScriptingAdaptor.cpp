@@ -13,8 +13,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusError>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -177,11 +176,20 @@ bool ScriptingAdaptor::handOverToRunningInstance(const QStringList& paths)
     QStringList absolute;
     for (const QString& path : paths)
         absolute << QFileInfo(path).absoluteFilePath();
-    QDBusInterface running(QLatin1String(kService), QLatin1String(kPath),
-                           QStringLiteral("com.quoinmark.sleevewright.Application"), bus);
-    // Any answer means the running instance has the files; files it refused it reports itself.
-    const QDBusMessage reply = running.call(QStringLiteral("open"), absolute);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // A call of its own, not through an interface object, which would first ask the busy instance
+    // what it offers.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(kService), QLatin1String(kPath),
+        QStringLiteral("com.quoinmark.sleevewright.Application"), QStringLiteral("open"));
+    call.setArguments({absolute});
+    // Any answer means the running instance has the files; files it refused it reports itself. It
+    // answers once they are open: none in the call's time, while it still holds the name, means it
+    // has them all the same (a command of its window waits for a picture, or it asks the user).
+    const QDBusMessage reply = bus.call(call, QDBus::Block);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    return QDBusError(reply).type() == QDBusError::NoReply &&
+           bus.interface()->isServiceRegistered(QLatin1String(kService));
 }
 
 CCDDocument* ScriptingAdaptor::documentNamed(const QString& document)

@@ -31,7 +31,10 @@ public:
     // empty lists). Not owned.
     static void setDocumentController(CCDMainController* controller);
     // When another process holds the name: it is asked to open the files
-    // (none: to come forward) and true is answered, the caller then ends.
+    // (none: to come forward) and true is answered once it has them, the
+    // caller then ends. It answers once they are open, which a command
+    // waiting for a picture or a question to the user may hold past the
+    // call's time: while it still holds the name then, it has them.
     static bool handOverToRunningInstance(const QStringList& paths);
 
 public slots:

@@ -168,6 +168,12 @@ bool PictureNeeds::firstAsk(const void* key, const QSize& pixels)
     return m_drawingsAsked.insert({key, {pixels.width(), pixels.height()}}).second;
 }
 
+void PictureNeeds::beginRound()
+{
+    m_lacked = 0;
+    m_pictures.clear();
+}
+
 bool PictureNeeds::anyPending() const
 {
     return std::any_of(m_pictures.begin(), m_pictures.end(),

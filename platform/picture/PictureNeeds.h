@@ -58,7 +58,9 @@ public:
         std::function<bool()> pending; // what it was asked is under way
         std::function<QString()> why;  // once made: why the output is drawn without it; empty: it is not
     };
-    // A picture of the output, told once for each key (its parts).
+    // A picture of the output, told once for each key (its parts) in each round: what the
+    // output is drawn with is what its last round drew (a picture read from its backup in
+    // place of a first refused one is drawn, the refused one is not).
     void add(const void* key, Picture picture);
     // It lacked something, asked for now: the output is looked over again once it came.
     void lacked() { ++m_lacked; }
@@ -69,7 +71,7 @@ public:
     void whenDrawn(std::function<void()> done) { m_whenDrawn.push_back(std::move(done)); }
 
     // ---- the output's rounds
-    void beginRound() { m_lacked = 0; }
+    void beginRound();
     bool lackedAnything() const { return m_lacked > 0; }
     bool anyPending() const;
     // The pictures the output is drawn without, and why.
@@ -77,7 +79,7 @@ public:
 
 private:
     PictureWork::StopPtr m_stop;
-    std::map<const void*, Picture> m_pictures;
+    std::map<const void*, Picture> m_pictures; // this round's
     std::set<std::pair<const void*, std::pair<int, int>>> m_drawingsAsked;
     std::vector<std::function<void()>> m_whenDrawn;
     int m_lacked = 0;

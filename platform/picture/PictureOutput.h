@@ -10,7 +10,9 @@
 // A picture the output would be drawn without (refused, or its document's
 // pictures took all the work allowed them) is named to the user, with why,
 // before it is made, and Cancel ends it as well (the confirmation installed at
-// start-up; without one it is made, and the log names them).
+// start-up; without one it is made, and the log names them). Only what the
+// output is drawn with is named: not a picture read from its backup in place
+// of a first one refused.
 
 #include <QString>
 

@@ -15,8 +15,10 @@
 #include "platform/Defaults.h"
 #include "platform/picture/PictureCache.h"
 #include "platform/picture/PictureOutput.h"
+#include "platform/picture/PictureWork.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -488,6 +490,96 @@ private slots:
         QVERIFY2(named.front().why.contains(QStringLiteral("work to draw")), qPrintable(named.front().why));
         QCOMPARE(written, made);
         QCOMPARE(error, made ? QString() : sw::PictureOutput::cancellation());
+    }
+
+    // A package whose picture turns out damaged when it is read, while the export waits for it, the
+    // backup of its folder beside it whole: the export draws the backup's picture, and names no
+    // picture as left out.
+    void anExportOfAPackageWithABackupNamesNoPicture_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("PDF") << "PDF";
+        QTest::newRow("TIFF") << "TIFF";
+    }
+    void anExportOfAPackageWithABackupNamesNoPicture()
+    {
+        QFETCH(QString, output);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Cover.slvdoc"));
+        const QString picture = folder.filePath(QStringLiteral("art.svg"));
+        {
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Its own bytes: no answer kept by an earlier run covers it.
+            file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                                      "<rect width=\"30\" height=\"20\" fill=\"red\"/><!-- %1 %2 --></svg>")
+                           .arg(output)
+                           .arg(QDateTime::currentMSecsSinceEpoch())
+                           .toUtf8());
+        }
+        {
+            const sw::test::AsTheWindow window;
+            CCDDocument made;
+            made.ftDocument()->AddObject(pictureOf(picture, QRectF(20, 20, 60, 40)), 0, false);
+            sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveAsFile"));
+            QVERIFY2(made.writeToPath(path), qPrintable(made.lastError()));
+        }
+        const auto flat =
+            qScopeGuard([] { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile")); });
+        const QStringList items = QDir(path).entryList({QStringLiteral("*.svg")}, QDir::Files);
+        QCOMPARE(items.size(), 1);
+        const QString backup = folder.filePath(QStringLiteral("Cover~.slvdoc"));
+        QVERIFY(QDir().mkpath(backup) &&
+                QFile::copy(path + u'/' + items.front(), backup + u'/' + items.front()));
+        {
+            QFile damaged(path + u'/' + items.front());
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(
+                QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                               "<!-- %1 --><rect")
+                    .arg(output)
+                    .toUtf8());
+        }
+
+        const sw::test::AsTheWindow window;
+        // Its file read when the export waits for it: refused then, as the damaged file is.
+        sw::test::HeldHelper helper([](const sw::PictureProtocol::Request& request) {
+            if (request.op != sw::PictureProtocol::Op::Open || request.bytes.contains("</svg>"))
+                return sw::test::redPicture(request);
+            sw::PictureProtocol::Reply reply;
+            reply.reason = QStringLiteral("the SVG picture cannot be read: Premature end of document.");
+            return reply;
+        });
+        sw::PictureWork::setWaiter([&helper](const sw::PictureWork::Wait& wait) {
+            helper.release();
+            while (!wait.done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        });
+        const auto plainly = qScopeGuard([] { sw::PictureWork::setWaiter({}); });
+        CCDDocument document;
+        QVERIFY2(document.readFromPath(path), qPrintable(document.lastError()));
+        std::vector<sw::PictureOutput::LeftOut> named;
+        sw::PictureOutput::setConfirmation(
+            [&](const std::vector<sw::PictureOutput::LeftOut>& leftOut, const QString&) {
+                named = leftOut;
+                return true;
+            });
+        const auto unconfirmed = qScopeGuard([] { sw::PictureOutput::setConfirmation({}); });
+        CCDDocument::ExportRequest request;
+        request.imageResolution = 72;
+        QString error;
+        const QByteArray data = output == QLatin1String("PDF")
+                                    ? document.PDFDataForComponents(request, &error)
+                                    : document.TIFFDataForComponents(request, &error);
+        QVERIFY2(!data.isEmpty(), qPrintable(error));
+        QStringList names;
+        for (const sw::PictureOutput::LeftOut& left : named)
+            names << left.picture + QStringLiteral(": ") + left.why;
+        QVERIFY2(named.empty(), qPrintable(names.join(u'\n')));
+        // The backup's picture, drawn.
+        if (output == QLatin1String("TIFF"))
+            QVERIFY(isRed(decoded(data), 50, 40));
     }
 
     // Without a window (a process that only exports), a document's pictures are asked for together:

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 
 namespace sw {
 
@@ -163,15 +164,18 @@ void PictureNeeds::add(const void* key, Picture picture)
     m_pictures.try_emplace(key, std::move(picture));
 }
 
-bool PictureNeeds::firstAsk(const void* key, const QSize& pixels)
+bool PictureNeeds::firstAsk(const void* key, const QSize& pixels, std::function<QString()> lowered)
 {
-    return m_drawingsAsked.insert({key, {pixels.width(), pixels.height()}}).second;
+    const DrawingKey drawing{key, {pixels.width(), pixels.height()}};
+    m_drawingsTaken.insert_or_assign(drawing, std::move(lowered));
+    return m_drawingsAsked.insert(drawing).second;
 }
 
 void PictureNeeds::beginRound()
 {
     m_lacked = 0;
     m_pictures.clear();
+    m_drawingsTaken.clear();
 }
 
 bool PictureNeeds::anyPending() const
@@ -180,12 +184,22 @@ bool PictureNeeds::anyPending() const
                        [](const auto& entry) { return entry.second.pending(); });
 }
 
-std::vector<std::pair<QString, QString>> PictureNeeds::leftOut() const
+std::vector<PictureNeeds::Missing> PictureNeeds::leftOut() const
 {
-    std::vector<std::pair<QString, QString>> left;
-    for (const auto& [key, picture] : m_pictures)
-        if (QString why = picture.why(); !why.isEmpty())
-            left.emplace_back(picture.name, why);
+    std::vector<Missing> left;
+    for (const auto& [key, picture] : m_pictures) {
+        if (QString why = picture.why(); !why.isEmpty()) {
+            left.push_back({.name = picture.name, .why = why});
+            continue;
+        }
+        // Named once, for the first of its drawings that is lowered.
+        for (auto taken = m_drawingsTaken.lower_bound({key, {INT_MIN, INT_MIN}});
+             taken != m_drawingsTaken.end() && taken->first.first == key; ++taken)
+            if (QString why = taken->second ? taken->second() : QString(); !why.isEmpty()) {
+                left.push_back({.name = picture.name, .why = why, .lowered = true});
+                break;
+            }
+    }
     return left;
 }
 

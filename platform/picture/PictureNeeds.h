@@ -64,9 +64,11 @@ public:
     void add(const void* key, Picture picture);
     // It lacked something, asked for now: the output is looked over again once it came.
     void lacked() { ++m_lacked; }
-    // Whether the drawing at these pixels is asked for the first time in this output (a
-    // drawing that could not be made is not asked again: its last good drawing stands).
-    bool firstAsk(const void* key, const QSize& pixels);
+    // The output takes the picture's drawing at these pixels; `lowered`, once it is made, says
+    // why the output draws it at lower resolution (empty: it does not). Whether it is asked for
+    // the first time in this output (a drawing that could not be made is not asked again: its
+    // last good drawing stands).
+    bool firstAsk(const void* key, const QSize& pixels, std::function<QString()> lowered = {});
     // Done when the output has been drawn (what it held is let go).
     void whenDrawn(std::function<void()> done) { m_whenDrawn.push_back(std::move(done)); }
 
@@ -74,13 +76,22 @@ public:
     void beginRound();
     bool lackedAnything() const { return m_lacked > 0; }
     bool anyPending() const;
-    // The pictures the output is drawn without, and why.
-    std::vector<std::pair<QString, QString>> leftOut() const;
+    // The pictures the output is drawn without, or at lower resolution than its own, and why.
+    struct Missing
+    {
+        QString name;
+        QString why;
+        bool lowered = false; // drawn, at lower resolution
+    };
+    std::vector<Missing> leftOut() const;
 
 private:
+    using DrawingKey = std::pair<const void*, std::pair<int, int>>;
+
     PictureWork::StopPtr m_stop;
     std::map<const void*, Picture> m_pictures; // this round's
-    std::set<std::pair<const void*, std::pair<int, int>>> m_drawingsAsked;
+    std::set<DrawingKey> m_drawingsAsked;
+    std::map<DrawingKey, std::function<QString()>> m_drawingsTaken; // this round's
     std::vector<std::function<void()>> m_whenDrawn;
     int m_lacked = 0;
 };

@@ -61,8 +61,9 @@ PictureOutput PictureOutput::prepare(const QPaintDevice& like, const std::functi
     }
     PictureOutput prepared(Outcome::Ready, what);
     prepared.m_made = std::move(made);
-    for (auto& [picture, why] : needs.leftOut())
-        prepared.m_leftOut.push_back({std::move(picture), std::move(why)});
+    for (PictureNeeds::Missing& missing : needs.leftOut())
+        prepared.m_leftOut.push_back(
+            {.picture = std::move(missing.name), .why = std::move(missing.why), .lowered = missing.lowered});
     if (prepared.m_leftOut.empty())
         return prepared;
     Confirmation confirm;
@@ -73,7 +74,8 @@ PictureOutput PictureOutput::prepare(const QPaintDevice& like, const std::functi
     if (confirm && !confirm(prepared.m_leftOut, what))
         prepared.m_outcome = Outcome::Cancelled;
     for (const LeftOut& left : prepared.m_leftOut)
-        SW_LOG() << QStringLiteral("%1 is made without the picture %2: %3")
+        SW_LOG() << (left.lowered ? QStringLiteral("%1 is made with the picture %2 at lower resolution: %3")
+                                  : QStringLiteral("%1 is made without the picture %2: %3"))
                         .arg(capitalised(what), left.picture, left.why);
     return prepared;
 }
@@ -104,7 +106,8 @@ QString PictureOutput::refusal() const
 
 QString PictureOutput::cancellation()
 {
-    return QStringLiteral("it was cancelled: it would have left out pictures");
+    return QStringLiteral(
+        "it was cancelled: it would have left out pictures, or drawn them at lower resolution");
 }
 
 } // namespace sw

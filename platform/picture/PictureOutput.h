@@ -8,8 +8,10 @@
 //
 // Stop in that sheet ends the output: it is not made, and its maker says so.
 // A picture the output would be drawn without (refused, or its document's
-// pictures took all the work allowed them) is named to the user, with why,
-// before it is made, and Cancel ends it as well (the confirmation installed at
+// pictures took all the work allowed them), or drawn at lower resolution than
+// the output's (its drawing there goes beyond its bound: the largest the bound
+// allows is drawn, RemoteDrawings.h), is named to the user, with why, before
+// it is made, and Cancel ends it as well (the confirmation installed at
 // start-up; without one it is made, and the log names them). Only what the
 // output is drawn with is named: not a picture read from its backup in place
 // of a first one refused.
@@ -40,6 +42,7 @@ public:
     {
         QString picture; // its file, as the user knows it
         QString why;
+        bool lowered = false; // not left out: drawn at lower resolution
     };
 
     // Makes the output's pictures; `draw` draws the output as it will be drawn
@@ -63,8 +66,8 @@ public:
     // The refusal of an output the user cancelled: its maker says nothing more.
     static QString cancellation();
 
-    // Asked on the window's thread before an output is made without pictures:
-    // true to make it all the same.
+    // Asked on the window's thread before an output is made without pictures, or with some at
+    // lower resolution: true to make it all the same.
     using Confirmation = std::function<bool(const std::vector<LeftOut>& leftOut, const QString& what)>;
     static void setConfirmation(Confirmation confirmation);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/picture/PictureCache.h"
+#include "platform/picture/PictureDifference.h"
 
 #include <QCache>
 #include <QColor>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <utility>
 
 namespace sw {
@@ -69,6 +71,14 @@ qint64 area(const QSize& pixels)
     return qint64(pixels.width()) * pixels.height();
 }
 
+// The largest size of the same shape with fewer pixels than `mark`; empty when there is none.
+QSize below(const QSize& pixels, qint64 mark)
+{
+    const double scale = std::sqrt(double(mark - 1) / double(std::max<qint64>(1, area(pixels))));
+    const QSize lower(int(pixels.width() * scale), int(pixels.height() * scale));
+    return lower.isEmpty() || area(lower) >= mark ? QSize() : lower;
+}
+
 QImage frame(const QSize& pixels, bool crossed)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -125,6 +135,43 @@ QImage RemoteDrawings::atHand(const QSize& pixels) const
     if (!look || look->refused())
         return {};
     return PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
+}
+
+QImage RemoteDrawings::heldInstead(const QSize& pixels) const
+{
+    const std::lock_guard lock(m_mutex);
+    for (const Held& held : m_held)
+        if (held.pixels == pixels && !held.instead.isNull())
+            return held.instead;
+    return {};
+}
+
+QString RemoteDrawings::lowered(const QSize& pixels) const
+{
+    if (!beyondBound(pixels) || !made(pixels).isNull())
+        return {};
+    QSize drawn = heldInstead(pixels).size();
+    if (drawn.isEmpty()) {
+        // Its stand-in.
+        const std::lock_guard lock(m_mutex);
+        drawn = m_lastGood.size();
+    }
+    if (const std::optional<PictureLook> look = m_look->atHand(); drawn.isEmpty() && look)
+        drawn = look->firstLook.size();
+    const long seconds = std::lround(PictureHelper::Budget::drawing(m_source->bytes.size()));
+    if (drawn.isEmpty())
+        return QStringLiteral("its drawing at %1 × %2 pixels takes more than %3 s of work")
+            .arg(pixels.width())
+            .arg(pixels.height())
+            .arg(seconds);
+    return QStringLiteral(
+               "it is drawn at %1 × %2 pixels, not %3 × %4: a sharper drawing takes more than %5 s "
+               "of work")
+        .arg(drawn.width())
+        .arg(drawn.height())
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(seconds);
 }
 
 bool RemoteDrawings::beyondBound(const QSize& pixels) const
@@ -207,40 +254,99 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
         pin(image, asker);
         return image;
     }
-    if (beyondBound(pixels))
+    const bool beyond = beyondBound(pixels);
+    if (beyond && asker == For::Screen)
         return {};
     QImage image = PictureCache::drawing(m_source->key(), pixels).value_or(QImage());
     if (image.isNull()) {
+        if (beyond)
+            return drawLower(pixels, *look, stop);
         if (asker == For::Screen && beyondBoundOnScreen(pixels))
             return {};
         // A document that spent its budget asks no more of its pictures in this process; what
         // it did not draw is not held against them.
         if (m_source->budgetSpent())
             return {};
-        const RemoteSource::Asked asked =
-            m_source->ask({.op = PictureProtocol::Op::Rasterize,
-                           .pixels = pixels,
-                           .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
-                          stop);
-        if (asked.stopped)
-            return {};
-        if (!asked.reply || asked.reply->image.size() != pixels) {
-            // Only its own overrun is remembered, by its bytes.
-            if (asked.overran)
-                m_look->overrunAt(area(pixels));
-            SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
-                            .arg(m_source->kindName(), m_source->named(),
-                                 asked.reply ? QStringLiteral("it was drawn at another size") : asked.why,
-                                 QStringLiteral("its last good drawing is shown"));
-            return {};
-        }
-        image = asked.reply->image;
-        PictureCache::keepDrawing(m_source->key(), image);
-        m_look->drawnAt(area(pixels));
+        bool overran = false;
+        image = request(pixels, stop, &overran);
+        if (image.isNull())
+            return overran && asker == For::Output ? drawLower(pixels, *look, stop) : QImage();
     }
     keep(image, asker);
     m_source->arrived();
     return image;
+}
+
+QImage RemoteDrawings::request(const QSize& pixels, const PictureWork::StopPtr& stop, bool* overran)
+{
+    const RemoteSource::Asked asked =
+        m_source->ask({.op = PictureProtocol::Op::Rasterize,
+                       .pixels = pixels,
+                       .seconds = PictureHelper::Budget::drawing(m_source->bytes.size())},
+                      stop);
+    if (asked.stopped)
+        return {};
+    if (!asked.reply || asked.reply->image.size() != pixels) {
+        // Only its own overrun is remembered, by its bytes.
+        if (asked.overran) {
+            m_look->overrunAt(area(pixels));
+            *overran = true;
+        }
+        SW_LOG() << QStringLiteral("The %1 picture %2 could not be drawn: %3; %4")
+                        .arg(m_source->kindName(), m_source->named(),
+                             asked.reply ? QStringLiteral("it was drawn at another size") : asked.why,
+                             QStringLiteral("its last good drawing is shown"));
+        return {};
+    }
+    PictureCache::keepDrawing(m_source->key(), asked.reply->image);
+    m_look->drawnAt(area(pixels));
+    return asked.reply->image;
+}
+
+QImage RemoteDrawings::drawLower(const QSize& pixels, const PictureLook& look,
+                                 const PictureWork::StopPtr& stop)
+{
+    // Nothing smaller than what stands in for it all the same.
+    qint64 least = area(look.firstLook.isNull() ? PictureDifference::cellComparisonSize(look.size)
+                                                : look.firstLook.size());
+    {
+        const std::lock_guard lock(m_mutex);
+        least = std::max(least, area(m_lastGood.size()));
+    }
+    for (;;) {
+        // Below its mark, which each overrun lowers to a quarter of what overran.
+        const QSize lower = below(pixels, m_look->overranAt());
+        if (lower.isEmpty() || area(lower) <= least)
+            return {};
+        QImage image = made(lower);
+        if (image.isNull())
+            image = PictureCache::drawing(m_source->key(), lower).value_or(QImage());
+        bool overran = false;
+        if (image.isNull() && !m_source->budgetSpent())
+            image = request(lower, stop, &overran);
+        if (!image.isNull()) {
+            keep(image, For::Output);
+            {
+                const std::lock_guard lock(m_mutex);
+                for (Held& held : m_held)
+                    if (held.pixels == pixels)
+                        held.instead = image;
+            }
+            m_source->arrived();
+            SW_LOG() << QStringLiteral(
+                            "The %1 picture %2 is drawn at %3 × %4 pixels in place of %5 × %6, as its "
+                            "bound of work allows")
+                            .arg(m_source->kindName(), m_source->named())
+                            .arg(lower.width())
+                            .arg(lower.height())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+            return image;
+        }
+        // Stopped, its budget spent, or refused otherwise: no smaller drawing is tried.
+        if (!overran)
+            return {};
+    }
 }
 
 void RemoteDrawings::drawWanted(const PictureWork::StopPtr& stop)

@@ -10,10 +10,14 @@
 // the next process, or an output of the same size, asks the helper nothing.
 //
 // A drawing beyond its own bound of work is not made: its look remembers the
-// size (RemoteLook::overrunAt), and its last good drawing stands in for it. A
+// size (RemoteLook::overrunAt), and its last good drawing stands in for it on
+// screen. An output takes the largest drawing its bound allows in its place:
+// smaller ones of the same shape are asked for, each of at most a quarter of
+// the pixels of the one before, until one is made or its first look is as
+// large, and the output holds it where it asked (its painter scales it up). A
 // spent budget, the clock of a busy machine or the user's Stop leave a drawing
-// unmade, not marked. Where an earlier process marked a size, the screen does
-// not ask for it; an output tries again.
+// unmade, not marked, and end the steps. Where an earlier process marked a
+// size, the screen does not ask for it; an output tries again.
 // Thread-safe.
 
 #include "platform/picture/RemoteLook.h"
@@ -44,6 +48,12 @@ public:
     // for a screen whose painter scales it as it draws it) at the size it has;
     // a light frame while it is read, crossed when it is refused.
     QImage standIn(const QSize& pixels, bool ownSize = false) const;
+    // What an output holds in place of the drawing at these pixels, beyond its bound: the
+    // largest the bound allowed, of fewer pixels; null when there is none.
+    QImage heldInstead(const QSize& pixels) const;
+    // Why an output that takes the drawing at these pixels draws it at lower resolution
+    // (beyond its bound, it holds a smaller drawing or its stand-in); empty when it does not.
+    QString lowered(const QSize& pixels) const;
     // Whether a drawing of so many pixels went beyond its bound in this process (not asked for).
     bool beyondBound(const QSize& pixels) const;
     // The same, or as an earlier process kept it: a screen does not ask for it.
@@ -57,14 +67,21 @@ public:
     void letGo(const QSize& pixels);
     // Screen or output drawings asked for and not made yet.
     bool pending() const;
-    // Made (here on a picture thread, else beside it and waited for by name);
-    // null when it cannot be, or the wait was stopped.
+    // Made (here on a picture thread, else beside it and waited for by name), or beyond its
+    // bound the largest drawing the bound allows, of fewer pixels; null when it cannot be,
+    // or the wait was stopped.
     QImage await(const QSize& pixels, const QString& what, bool* stopped = nullptr);
 
 private:
     QImage made(const QSize& pixels) const;
     enum class For { Screen, Output };
     QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker);
+    // Asked of the helper, and kept with the answers; null when it is not made (*overran: it
+    // went beyond its own bound).
+    QImage request(const QSize& pixels, const PictureWork::StopPtr& stop, bool* overran);
+    // An output's drawing beyond its bound: the largest smaller one the bound allows, held for
+    // the output in its place; null when none larger than what stands in can be made.
+    QImage drawLower(const QSize& pixels, const PictureLook& look, const PictureWork::StopPtr& stop);
     void drawWanted(const PictureWork::StopPtr& stop);
     // Held by what asked for it (an output's hold, the screen), and kept among all pictures' drawings.
     void pin(const QImage& image, For asker);
@@ -90,6 +107,7 @@ private:
         QSize pixels;
         int outputs = 0;
         QImage made;
+        QImage instead; // beyond its bound: of fewer pixels
     };
     std::vector<Held> m_held; // what outputs take
 };

@@ -29,6 +29,15 @@ bool playsOn(const QPainter& painter)
     return engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::User);
 }
 
+// A drawing of fewer pixels than asked (beyond its bound) at the pixels asked, unless the painter
+// scales it as it draws it (`ownSize`).
+QImage fitted(const QImage& drawing, const QSize& pixels, bool ownSize)
+{
+    if (ownSize || drawing.size() == pixels)
+        return drawing;
+    return drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 // A picture's parts, shared with the work deciding them (which may outlive the image), and how its
@@ -257,8 +266,9 @@ void RemoteVectorImage::needDrawing(PictureNeeds& needs, const QSize& pixels) co
 {
     m_parts->tell(needs);
     const std::shared_ptr<RemoteDrawings>& drawings = m_parts->drawings;
-    if (!m_parts->readable() || pixels.isEmpty() || drawings->beyondBound(pixels) ||
-        !needs.firstAsk(m_parts.get(), pixels))
+    // Beyond its bound, the largest drawing the bound allows is made in its place, and named.
+    if (!m_parts->readable() || pixels.isEmpty() ||
+        !needs.firstAsk(m_parts.get(), pixels, [drawings, pixels] { return drawings->lowered(pixels); }))
         return;
     // Held for the output until it is drawn, whatever else is drawn meanwhile.
     drawings->hold(pixels);
@@ -312,10 +322,13 @@ QImage RemoteVectorImage::atHandOrStandIn(const QSize& pixels, bool ownSize) con
     RemoteDrawings& drawings = *parts.drawings;
     if (QImage made = drawings.atHand(pixels); !made.isNull())
         return made;
+    // Beyond its bound: what an output holds in its place.
+    if (QImage lower = drawings.heldInstead(pixels); !lower.isNull())
+        return fitted(lower, pixels, ownSize);
     if (!PictureWork::onWindowThread()) {
         // A thread of its own: made beside it (right here on a picture thread), and waited for.
         const QImage made = drawings.await(pixels, QStringLiteral("Drawing the picture"));
-        return made.isNull() ? drawings.standIn(pixels, ownSize) : made;
+        return made.isNull() ? drawings.standIn(pixels, ownSize) : fitted(made, pixels, ownSize);
     }
     const std::optional<PictureLook> look = parts.lookAtHand();
     if (look && !look->refused() && !drawings.beyondBoundOnScreen(pixels))
@@ -334,7 +347,7 @@ QImage RemoteVectorImage::drawnFor(const QSize& pixels, const QString& what) con
     QImage made = drawings.await(pixels, what, &stopped);
     if (stopped)
         return {};
-    return made.isNull() ? drawings.standIn(pixels) : made;
+    return made.isNull() ? drawings.standIn(pixels) : fitted(made, pixels, false);
 }
 
 QByteArray RemoteVectorImage::pdf() const

@@ -40,8 +40,9 @@ public:
     quint64 arrivals() const override;
     bool decided() const override;
     void askLook(const PictureWork::StopPtr& stop) const override;
-    // The drawing at these pixels made beside the window and waited for by name;
-    // its stand-in where it cannot be made, null when the wait was stopped.
+    // The drawing at these pixels made beside the window and waited for by name
+    // (beyond its bound, the largest the bound allows, scaled to them); its
+    // stand-in where it cannot be made, null when the wait was stopped.
     QImage drawnFor(const QSize& pixels, const QString& what) const;
     // What a wait for it tells the user: `what` and its file's name.
     QString waitingFor(const QString& what) const;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -147,15 +148,33 @@ bool waitWithSheet(const PictureWork::Wait& wait)
     return wait.done() || (code == DialogRunner::OKButton && !(wait.stop && wait.stop->stopped()));
 }
 
-// Names the pictures an output would be made without, and why; true to make it all the same.
+QString pictures(qsizetype count)
+{
+    return count == 1 ? swTr("a picture") : swTr("%1 pictures").arg(count);
+}
+
+// What the output would be made without, and with at lower resolution.
+QString leavingOut(const std::vector<PictureOutput::LeftOut>& leftOut, const QString& what)
+{
+    const qsizetype lowered = std::count_if(leftOut.begin(), leftOut.end(),
+                                            [](const PictureOutput::LeftOut& left) { return left.lowered; });
+    const qsizetype left = qsizetype(leftOut.size()) - lowered;
+    if (lowered == 0)
+        return swTr("%1 would be made without %2.").arg(what, pictures(left));
+    if (left == 0)
+        return swTr("%1 would be made with %2 at lower resolution.").arg(what, pictures(lowered));
+    return swTr("%1 would be made without %2, and with %3 at lower resolution.")
+        .arg(what, pictures(left), pictures(lowered));
+}
+
+// Names the pictures an output would be made without, or with at lower resolution, and why; true
+// to make it all the same.
 bool confirmLeavingOut(const std::vector<PictureOutput::LeftOut>& leftOut, const QString& what)
 {
     AlertRequest alert;
     alert.name = QStringLiteral("PicturesLeftOut");
     alert.window = QApplication::activeWindow();
-    alert.messageText = leftOut.size() == 1
-                            ? swTr("%1 would be made without a picture.").arg(what)
-                            : swTr("%1 would be made without %2 pictures.").arg(what).arg(leftOut.size());
+    alert.messageText = leavingOut(leftOut, what);
     alert.messageText[0] = alert.messageText[0].toUpper();
     QStringList lines;
     for (size_t i = 0; i < leftOut.size() && i < size_t(kMostNamed); ++i) {

@@ -1,24 +1,47 @@
 // What an output tells the user of its pictures from outside is what it will
 // be drawn with: a picture read from its backup in place of its own file,
-// which its reader refused, is drawn and not named.
+// which its reader refused, is drawn and not named. A picture whose drawing at
+// the output's size goes beyond its bound of work is drawn at the largest size
+// the bound allows (not its first look), each size tried having at most a
+// quarter of the pixels of the one before, and is named as drawn at lower
+// resolution: Cancel ends the output, Stop ends it and its steps, and a
+// second output of that size goes straight to the drawing that was made.
 #include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureCache.h"
+#include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Drawings of more pixels than this go beyond the bound of work of the helper below.
+constexpr qint64 kBoundPixels = 100000;
+// The output's own size: the picture over a page of 1200 x 800 pixels.
+constexpr QSize kPage(1200, 800);
+const QSizeF kPicturePoints(30, 20);
+
+qint64 pixelsOf(const QSize& size)
+{
+    return qint64(size.width()) * size.height();
+}
 
 QByteArray pictureBytes(const QString& said)
 {
@@ -51,15 +74,112 @@ sw::PictureProtocol::Reply refusingTheDamaged(const sw::PictureProtocol::Request
     return reply;
 }
 
-// The picture over the whole of an image of these pixels, made as an output is.
-sw::PictureOutput::Outcome madeWith(const sw::Image& picture, QImage* image, const QSize& page)
+// Pictures of 30 x 20 points answered in this process: their first look green, their drawings red,
+// those of more than kBoundPixels beyond their bound. It keeps what it was asked to draw and what it
+// drew; held, an overrun is answered once it is let go.
+class BoundedHelper
+{
+public:
+    BoundedHelper()
+    {
+        sw::test::serveInProcess(
+            [this](const sw::PictureProtocol::Request& request) { return serve(request); });
+    }
+    ~BoundedHelper()
+    {
+        letGo();
+        for (int i = 0; i < 2000 && sw::PictureWork::pending() > 0; ++i)
+            QTest::qWait(10);
+        sw::test::serveInProcess(nullptr);
+    }
+    BoundedHelper(const BoundedHelper&) = delete;
+    BoundedHelper& operator=(const BoundedHelper&) = delete;
+
+    void holdOverruns()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_holding = true;
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_holding = false;
+        }
+        m_changed.notify_all();
+    }
+    std::vector<QSize> asked() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
+    std::vector<QSize> drawn() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_drawn;
+    }
+    int overruns() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_overruns;
+    }
+
+private:
+    sw::PictureProtocol::Reply serve(const sw::PictureProtocol::Request& request)
+    {
+        sw::PictureProtocol::Reply reply = sw::test::redPicture(request);
+        if (request.op == sw::PictureProtocol::Op::Open && !reply.image.isNull())
+            reply.image.fill(Qt::green);
+        if (request.op != sw::PictureProtocol::Op::Rasterize)
+            return reply;
+        std::unique_lock lock(m_mutex);
+        m_asked.push_back(request.pixels);
+        if (pixelsOf(request.pixels) <= kBoundPixels) {
+            m_drawn.push_back(request.pixels);
+            return reply;
+        }
+        ++m_overruns;
+        m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return !m_holding; });
+        sw::PictureProtocol::Reply overran;
+        overran.stopped = true;
+        overran.reason = QStringLiteral("the drawing was stopped at its allowance");
+        return overran;
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    int m_overruns = 0;
+    std::vector<QSize> m_asked;
+    std::vector<QSize> m_drawn;
+};
+
+// The picture over the whole of an image, or of a PDF page at 300 dpi, of these pixels, made as an
+// output is.
+sw::PictureOutput::Outcome madeWith(const sw::Image& picture, bool pdf, QImage* image,
+                                    const QSize& page = kPage)
 {
     const auto over = [&picture, page](QPainter& painter) {
         picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(page)));
     };
-    *image = QImage(page, QImage::Format_ARGB32_Premultiplied);
-    image->fill(Qt::white);
-    return sw::PictureOutput::drawOnto(*image, over, QStringLiteral("the test")).outcome();
+    if (!pdf) {
+        *image = QImage(page, QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::white);
+        return sw::PictureOutput::drawOnto(*image, over, QStringLiteral("the test")).outcome();
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page) * 72 / 300, QPageSize::Point),
+                                     QPageLayout::Portrait, QMarginsF()));
+    const sw::PictureOutput prepared = sw::PictureOutput::prepare(writer, over, QStringLiteral("the test"));
+    if (prepared.ready()) {
+        QPainter painter(&writer);
+        over(painter);
+    }
+    return prepared.outcome();
 }
 
 QString namesOf(const std::vector<sw::PictureOutput::LeftOut>& named)
@@ -78,6 +198,7 @@ class TestPictureOutput : public QObject
 
     QTemporaryDir m_dir;
     std::vector<sw::PictureOutput::LeftOut> m_named;
+    bool m_madeAnyway = true;
 
 private slots:
     void init()
@@ -86,10 +207,11 @@ private slots:
         sw::PictureCache::useFolder(m_dir.filePath(QStringLiteral("cache")));
         sw::PictureCache::clear();
         m_named.clear();
+        m_madeAnyway = true;
         sw::PictureOutput::setConfirmation(
             [this](const std::vector<sw::PictureOutput::LeftOut>& leftOut, const QString&) {
                 m_named = leftOut;
-                return true;
+                return m_madeAnyway;
             });
     }
     void cleanup()
@@ -136,10 +258,97 @@ private slots:
             QVERIFY(picture->waitForLook(QStringLiteral("Reading the picture")));
 
         QImage made;
-        QCOMPARE(int(madeWith(*picture, &made, QSize(300, 200))), int(sw::PictureOutput::Outcome::Ready));
+        QCOMPARE(int(madeWith(*picture, false, &made, QSize(300, 200))),
+                 int(sw::PictureOutput::Outcome::Ready));
         QVERIFY2(m_named.empty(), qPrintable(namesOf(m_named)));
         QVERIFY(picture->isValid());
         QVERIFY2(isRed(middleOf(made)), qPrintable(middleOf(made).name()));
+    }
+
+    void anOutputDrawsAsSharpAsItsBoundAllows_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("ending");
+        for (const bool pdf : {false, true})
+            for (const char* ending : {"Make It Anyway", "Cancel", "Stop"})
+                QTest::addRow("%s, %s", pdf ? "a PDF" : "an image", ending)
+                    << pdf << QString::fromLatin1(ending);
+    }
+    void anOutputDrawsAsSharpAsItsBoundAllows()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, ending);
+        const sw::test::AsTheWindow window;
+        BoundedHelper helper;
+        m_madeAnyway = ending == QLatin1String("Make It Anyway");
+        // Stop pressed while its drawing is beyond its bound: what is asked after it is nothing.
+        size_t askedBeforeStop = 0;
+        if (ending == QLatin1String("Stop")) {
+            helper.holdOverruns();
+            sw::PictureWork::setWaiter([&](const sw::PictureWork::Wait& wait) {
+                while (!wait.done() && helper.overruns() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (wait.done())
+                    return true;
+                wait.stop->stop();
+                askedBeforeStop = helper.asked().size();
+                helper.letGo();
+                return false;
+            });
+        }
+        const std::shared_ptr<sw::Image> picture =
+            sw::Image::fromDataSoon(pictureBytes(QStringLiteral("plain")));
+        QVERIFY(picture && picture->waitForLook(QStringLiteral("Reading the picture")) && picture->isValid());
+
+        QImage made;
+        const sw::PictureOutput::Outcome outcome = madeWith(*picture, pdf, &made);
+        const std::vector<QSize> asked = helper.asked();
+        QVERIFY(!asked.empty());
+        // Its own size first, then each at most a quarter of the one before.
+        QCOMPARE(asked.front(), kPage);
+        for (size_t i = 1; i < asked.size(); ++i)
+            QVERIFY2(pixelsOf(asked[i]) * 4 <= pixelsOf(asked[i - 1]),
+                     qPrintable(QStringLiteral("%1 × %2 after %3 × %4")
+                                    .arg(asked[i].width())
+                                    .arg(asked[i].height())
+                                    .arg(asked[i - 1].width())
+                                    .arg(asked[i - 1].height())));
+        if (ending == QLatin1String("Stop")) {
+            QCOMPARE(int(outcome), int(sw::PictureOutput::Outcome::Stopped));
+            QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
+            QCOMPARE(helper.asked().size(), askedBeforeStop);
+            QVERIFY(helper.drawn().empty());
+            return;
+        }
+        // The largest its bound allows, more than its first look, and named as such.
+        const std::vector<QSize> drawn = helper.drawn();
+        QCOMPARE(drawn.size(), size_t(1));
+        QCOMPARE(drawn.front(), asked.back());
+        QVERIFY(pixelsOf(drawn.front()) * 4 > kBoundPixels);
+        QVERIFY(pixelsOf(drawn.front()) >
+                pixelsOf(sw::PictureDifference::cellComparisonSize(kPicturePoints)));
+        QCOMPARE(m_named.size(), size_t(1));
+        QVERIFY2(m_named.front().lowered, qPrintable(namesOf(m_named)));
+        QVERIFY2(m_named.front().why.contains(
+                     QStringLiteral("%1 × %2 pixels").arg(drawn.front().width()).arg(drawn.front().height())),
+                 qPrintable(namesOf(m_named)));
+        if (ending == QLatin1String("Cancel")) {
+            QCOMPARE(int(outcome), int(sw::PictureOutput::Outcome::Cancelled));
+            return;
+        }
+        QCOMPARE(int(outcome), int(sw::PictureOutput::Outcome::Ready));
+        // Its drawing, not its first look.
+        if (!pdf)
+            QVERIFY2(isRed(middleOf(made)), qPrintable(middleOf(made).name()));
+
+        // Known beyond its bound at that size: the next output asks nothing, and names it again.
+        m_named.clear();
+        QCOMPARE(int(madeWith(*picture, pdf, &made)), int(sw::PictureOutput::Outcome::Ready));
+        QCOMPARE(helper.asked().size(), asked.size());
+        QCOMPARE(m_named.size(), size_t(1));
+        QVERIFY(m_named.front().lowered);
+        if (!pdf)
+            QVERIFY2(isRed(middleOf(made)), qPrintable(middleOf(made).name()));
     }
 };
 

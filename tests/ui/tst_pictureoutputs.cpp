@@ -4,7 +4,9 @@
 // picture's reading held, ends it: no file, the user told it was stopped
 // (never that a file is damaged), and the picture is still read for its
 // document. A picture it would leave out (refused by its reader, or its
-// document's budget spent) is named with why first: Cancel ends it with no
+// document's budget spent), or draw at lower resolution (its drawing at the
+// output's size beyond its bound: drawn at the most pixels the bound allows,
+// more than its first look's), is named with why first: Cancel ends it with no
 // file and nothing more said, Make It Anyway makes it. Stop in a document
 // window's strip ends that document's reading only, and the picture it
 // stopped is read again when an export needs it.
@@ -18,6 +20,7 @@
 #include "app/PictureProgress.h"
 #include "foundation/CCDMainPropertiesController.h"
 #include "platform/UndoManager.h"
+#include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureHelper.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/ui/CCDDocumentPrinting.h"
@@ -38,6 +41,8 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,6 +72,48 @@ sw::PictureProtocol::Reply noDrawing(const sw::PictureProtocol::Request&)
     sw::PictureProtocol::Reply reply;
     reply.reason = QStringLiteral("the SVG picture cannot be read: it holds no drawing");
     return reply;
+}
+
+// Drawings of more pixels than this go beyond their bound of work (below).
+constexpr qint64 kBoundPixels = 48000;
+
+qint64 pixelsIn(const QSize& size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+// A reader whose drawings go beyond their bound of work past kBoundPixels: its first look green, its
+// drawings of a screen's size blue, larger ones red. The most pixels it drew go into *mostDrawn.
+sw::PictureHelper::Serve boundedDrawings(std::shared_ptr<std::atomic<qint64>> mostDrawn)
+{
+    return [mostDrawn](const sw::PictureProtocol::Request& request) {
+        const qint64 pixels = pixelsIn(request.pixels);
+        if (request.op == sw::PictureProtocol::Op::Rasterize && pixels > kBoundPixels) {
+            sw::PictureProtocol::Reply reply;
+            reply.stopped = true;
+            reply.reason = QStringLiteral("the drawing was stopped at its allowance");
+            return reply;
+        }
+        sw::PictureProtocol::Reply reply = sw::test::redPicture(request);
+        if (request.op == sw::PictureProtocol::Op::Open && !reply.image.isNull())
+            reply.image.fill(Qt::green);
+        if (request.op == sw::PictureProtocol::Op::Rasterize) {
+            if (pixels <= 20000)
+                reply.image.fill(Qt::blue);
+            qint64 most = *mostDrawn;
+            while (pixels > most && !mostDrawn->compare_exchange_weak(most, pixels)) {
+            }
+        }
+        return reply;
+    };
+}
+
+// The red pixels of an output's file: an image, or a PDF's page.
+int redPixelsOf(const QString& file, const QString& folder)
+{
+    if (!file.endsWith(QLatin1String(".pdf")))
+        return printingtest::redPixels(QImage(file));
+    return printingtest::redPixels(printingtest::rasterize(file, 150, folder));
 }
 
 sw::PictureProgress* stripOf(const CCDMainWindowController* window)
@@ -117,6 +164,11 @@ private slots:
                 << "refused in its wait";
             QTest::addRow("%s, the budget spent, Make It Anyway", output) << output << "Make It Anyway"
                                                                           << "budget spent";
+            // A JPEG's 150 dpi take the picture within its bound.
+            if (qstrcmp(output, "Export as JPEG") != 0)
+                QTest::addRow("%s, a picture beyond its bound at its size, Make It Anyway", output)
+                    << output << "Make It Anyway"
+                    << "beyond its bound";
         }
         for (const char* output : {"Export as PDF", "Print as vectors"}) {
             QTest::addRow("%s, a picture refused before, Make It Anyway", output)
@@ -126,6 +178,8 @@ private slots:
                                                                                << "refused in its wait";
             QTest::addRow("%s, the budget spent, Cancel", output) << output << "Cancel"
                                                                   << "budget spent";
+            QTest::addRow("%s, a picture beyond its bound at its size, Cancel", output) << output << "Cancel"
+                                                                                        << "beyond its bound";
         }
     }
     void anOutputEndsAsTheUserSays()
@@ -145,6 +199,8 @@ private slots:
         CCDDocument* document = window->document();
         std::optional<sw::test::HeldHelper> helper;
         QString picture;
+        const bool beyond = cause == QLatin1String("beyond its bound");
+        auto mostDrawn = std::make_shared<std::atomic<qint64>>(0);
         if (cause == QLatin1String("refused before")) {
             // Its filter's endless octaves take its reader beyond its bound of work.
             picture = folder + QStringLiteral("/turbulence.svg");
@@ -153,17 +209,23 @@ private slots:
         } else {
             if (cause == QLatin1String("budget spent"))
                 document->pictureBudget()->spend(1e9);
+            else if (beyond)
+                helper.emplace(boundedDrawings(mostDrawn));
             else
                 helper.emplace(cause.isEmpty() ? &sw::test::redPicture : &noDrawing);
             picture = picturewait::freshPicture(folder, QStringLiteral("cover.svg"));
         }
-        const std::shared_ptr<sw::Image> image = picturewait::addPicture(*document, picture);
+        // Large on the element: its drawing at any output's size goes beyond the bound.
+        const std::shared_ptr<sw::Image> image = picturewait::addPicture(
+            *document, picture, beyond ? QRectF(20, 20, 120, 80) : QRectF(20, 20, 60, 40));
         QVERIFY(image);
+        if (beyond)
+            helper->release();
         // Refused before the output begins, or while it waits for its pictures.
         if (!helper)
             QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")) && !image->isValid());
         std::optional<picturewait::DuringTheWait> refusedInTheWait;
-        if (helper && !cause.isEmpty())
+        if (cause == QLatin1String("refused in its wait"))
             refusedInTheWait.emplace(*helper);
 
         DialogScript answers;
@@ -217,6 +279,16 @@ private slots:
         } else {
             QVERIFY2(alert.informativeText.contains(QFileInfo(picture).fileName()),
                      qPrintable(alert.informativeText));
+            if (beyond) {
+                // Drawn at the most pixels its bound allows, more than its first look's, and said so.
+                QVERIFY2(alert.messageText.endsWith(QStringLiteral("with a picture at lower resolution.")),
+                         qPrintable(alert.messageText));
+                QVERIFY(*mostDrawn * 4 > kBoundPixels);
+                QVERIFY(*mostDrawn > pixelsIn(sw::PictureDifference::cellComparisonSize(QSizeF(30, 20))));
+                if (QFileInfo::exists(file))
+                    QVERIFY(redPixelsOf(file, folder) > 0);
+                return;
+            }
             const QString why =
                 cause == QLatin1String("budget spent")     ? QStringLiteral("all the work allowed them")
                 : cause == QLatin1String("refused before") ? QStringLiteral("work to draw")

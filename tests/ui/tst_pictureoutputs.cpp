@@ -22,6 +22,7 @@
 #include "platform/UndoManager.h"
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureHelper.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/ui/ActionRouter.h"
 #include "printing/ui/CCDDocumentPrinting.h"
 #include "printing/ui/PaperPrintOperation.h"
@@ -34,6 +35,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -295,6 +297,57 @@ private slots:
                                                            : QStringLiteral("holds no drawing");
             QVERIFY2(alert.informativeText.contains(why), qPrintable(alert.informativeText));
         }
+    }
+
+    // The alert says what the output would be made without, and with at lower resolution, together.
+    void theAlertSaysWhatIsLeftOutAndWhatIsLowered_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("lowered");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("left out") << 2 << 0 << "The test would be made without 2 pictures.";
+        QTest::newRow("lowered") << 0 << 2 << "The test would be made with 2 pictures at lower resolution.";
+        QTest::newRow("both") << 1 << 1
+                              << "The test would be made without a picture, and with a picture at lower "
+                                 "resolution.";
+    }
+    void theAlertSaysWhatIsLeftOutAndWhatIsLowered()
+    {
+        QFETCH(int, refused);
+        QFETCH(int, lowered);
+        QFETCH(QString, said);
+        auto mostDrawn = std::make_shared<std::atomic<qint64>>(0);
+        sw::test::HeldHelper helper(
+            [bounded = boundedDrawings(mostDrawn)](const sw::PictureProtocol::Request& request) {
+                return request.bytes.contains("refused") ? noDrawing(request) : bounded(request);
+            });
+        helper.release();
+        std::vector<std::shared_ptr<sw::Image>> pictures;
+        for (int i = 0; i < refused + lowered; ++i)
+            pictures.push_back(sw::Image::fromDataSoon(
+                QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"><rect "
+                               "width=\"30\" height=\"20\" fill=\"red\"/><!-- %1 %2 %3 --></svg>")
+                    .arg(i < refused ? QStringLiteral("refused") : QStringLiteral("drawn"))
+                    .arg(QString::fromUtf8(QTest::currentDataTag()))
+                    .arg(i)
+                    .toUtf8()));
+        QVERIFY(sw::Image::waitForLooks(pictures, QStringLiteral("Reading the pictures")));
+
+        DialogScript answers;
+        answers.answer(QStringLiteral("PicturesLeftOut"), sw::DialogRunner::AlertSecondButtonReturn);
+        // Each over the whole page, beyond its bound there.
+        QImage page(1200, 800, QImage::Format_ARGB32_Premultiplied);
+        const sw::PictureOutput made = sw::PictureOutput::drawOnto(
+            page,
+            [&pictures](QPainter& painter) {
+                for (const auto& picture : pictures)
+                    picture->draw(painter, QRectF(0, 0, 1200, 800));
+            },
+            QStringLiteral("the test"));
+        QCOMPARE(int(made.outcome()), int(sw::PictureOutput::Outcome::Cancelled));
+        QVERIFY(answers.finished());
+        QCOMPARE(answers.alerts().size(), 1);
+        QCOMPARE(answers.alerts().front().messageText, said);
     }
 
     // The window manager's close in an output's wait comes after the whole command, not in the loop of

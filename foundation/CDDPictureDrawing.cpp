@@ -213,7 +213,11 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     request.filling = filling;
     request.componentType = componentType;
 
-    const bool drawn = hasImage();
+    // On screen a picture from outside that is refused still shows, as its stand-in: a light frame when
+    // it was not read (its document's budget spent, no helper), crossed when it is refused of its own.
+    // Outputs name it instead.
+    const sw::VectorImage* vector = m_image ? m_image->vector() : nullptr;
+    const bool drawn = hasImage() || (drawer->m_bOnScreen && vector && !vector->refusal().isEmpty());
     if (drawn && !request.rect.isEmpty()) {
         if (!drawer->m_bOnScreen && !drawer->m_bShadowPass)
             drawPrint(request);
@@ -309,15 +313,18 @@ void CDDPicture::drawStandIn(const DrawRequest& request) const
     // A stand-in for a moment: scaled at the least cost, as many stacked pictures may stand in at once.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     turnAbout(painter, rect.center(), request.angle);
-    m_image->draw(painter, rect);
+    if (m_image->isValid())
+        m_image->draw(painter, rect);
+    else if (const QSize pixels = sw::Image::devicePixels(painter, rect); !pixels.isEmpty())
+        m_image->vector()->drawPixels(painter, rect, pixels);
     painter.restore();
 }
 
 void CDDPicture::drawScreen(const DrawRequest& request)
 {
     const QRectF& rect = request.rect;
-    // Not yet read: on screen its stand-in over the rectangle, inside the outline and as faded as the
-    // picture will be, and no cache of it; nothing in an output's shadow.
+    // Not yet read, or not drawn at all: on screen its stand-in over the rectangle, inside the outline and
+    // as faded as the picture will be, and no cache of it; nothing in an output's shadow.
     if (m_image->size().isEmpty()) {
         if (request.drawer->m_bOnScreen)
             drawStandIn(request);

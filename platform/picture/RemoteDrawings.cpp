@@ -197,7 +197,8 @@ QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
     if (good.isNull() && look)
         good = look->firstLook;
     if (good.isNull())
-        return frame(ownSize ? pixels.boundedTo(QSize(256, 256)) : pixels, look && look->refused());
+        return frame(ownSize ? pixels.boundedTo(QSize(256, 256)) : pixels,
+                     look && look->refused() && !look->notRead());
     if (ownSize)
         return good;
     return good.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

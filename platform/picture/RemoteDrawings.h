@@ -46,7 +46,8 @@ public:
     // What stands in for the drawing at these pixels while it is not at hand:
     // its last good drawing or its first look, scaled to them, or (`ownSize`,
     // for a screen whose painter scales it as it draws it) at the size it has;
-    // a light frame while it is read, crossed when it is refused.
+    // a light frame while it is read or when it was not read (PictureLook::notRead), crossed
+    // when it is refused of its own.
     QImage standIn(const QSize& pixels, bool ownSize = false) const;
     // What an output holds in place of the drawing at these pixels, beyond its bound: the
     // largest the bound allowed, of fewer pixels; null when there is none.

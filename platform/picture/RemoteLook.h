@@ -24,6 +24,8 @@ struct PictureLook
     QString refusal; // why it is not drawn; empty when it is
     PictureRefusal cause = PictureRefusal::None;
     bool refused() const { return !refusal.isEmpty(); }
+    // Refused for its document's sake (the budget spent, no helper): its bytes were never read.
+    bool notRead() const { return cause == PictureRefusal::Budget || cause == PictureRefusal::NoHelper; }
 };
 
 class RemoteLook : public std::enable_shared_from_this<RemoteLook>

@@ -1,6 +1,7 @@
 // Drawing pictures: layout rectangles, placing and filling, crop, tiles, tint,
 // mask, opacity, mirroring, clip and outline, the same on the screen route
 // (through the cache) and the print route; and when the screen cache renders.
+#include "HeldHelper.h"
 #include "HeldPictureThreads.h"
 #include "PdfReadBack.h"
 #include "PictureTestSupport.h"
@@ -11,11 +12,14 @@
 #include "foundation/CDDPicture.h"
 #include "foundation/ImageRect.h"
 #include "platform/picture/Image.h"
+#include "platform/picture/PictureBudget.h"
 #include "platform/picture/PictureWork.h"
 
 #include <QRandomGenerator>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <numbers>
@@ -66,6 +70,22 @@ std::shared_ptr<sw::Image> bitmap(const QImage& image)
 std::shared_ptr<sw::Image> quarters()
 {
     return bitmap(bands(200, 100, {Qt::red, Qt::green, Qt::green, Qt::blue}));
+}
+
+// A reader that finds no drawing in a picture's bytes: refused as damaged.
+sw::PictureProtocol::Reply findsNoDrawing(const sw::PictureProtocol::Request&)
+{
+    sw::PictureProtocol::Reply reply;
+    reply.reason = QStringLiteral("the SVG picture cannot be read: it holds no drawing");
+    return reply;
+}
+
+// SVG bytes no answer kept by an earlier run or case covers.
+QByteArray freshSvg()
+{
+    static int made = 0;
+    return svgBands(30, 20, {Qt::blue}) + "<!-- " + QByteArray::number(++made) + " " +
+           QByteArray::number(QRandomGenerator::global()->generate()) + " -->";
 }
 
 using Probe = QPair<QPoint, QColor>;
@@ -380,6 +400,77 @@ private slots:
         std::this_thread::sleep_for(std::chrono::milliseconds(CDDDrawer::kRemakingMs + 5));
         QCOMPARE(paintBoth(), 2);
         QVERIFY(!drawer.morePainting());
+    }
+
+    // On screen a picture from outside is never blank: its drawing, else its stand-in, which is a light
+    // frame while it is read and when it was not read (its reading stopped, its document's budget spent),
+    // a crossed frame when it is refused of its own.
+    void aPictureFromOutsideIsNeverBlankOnScreen_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("read") << "read"
+                              << "its drawing";
+        QTest::newRow("being read") << "being read"
+                                    << "a frame";
+        QTest::newRow("stopped in its strip") << "stopped"
+                                              << "a frame";
+        QTest::newRow("its document's budget spent") << "budget spent"
+                                                     << "a frame";
+        QTest::newRow("stopped, then needed past the spent budget") << "stopped, then needed"
+                                                                    << "a frame";
+        QTest::newRow("damaged") << "damaged"
+                                 << "a crossed frame";
+    }
+    void aPictureFromOutsideIsNeverBlankOnScreen()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, shows);
+        const sw::test::AsTheWindow window;
+        sw::test::HeldHelper helper(reading == QLatin1String("damaged") ? &findsNoDrawing
+                                                                        : &sw::test::redPicture);
+        if (reading != QLatin1String("being read"))
+            helper.release();
+        auto budget = std::make_shared<sw::PictureBudget>();
+        if (reading == QLatin1String("budget spent"))
+            budget->spend(1e9);
+        const bool stopped = reading.startsWith(QLatin1String("stopped"));
+        std::shared_ptr<sw::Image> image;
+        {
+            // Stopped while it waits for a thread: nothing of it is read.
+            std::optional<sw::test::HeldPictureThreads> queued;
+            if (stopped)
+                queued.emplace();
+            const sw::PictureBudget::Scope scope(budget);
+            image = sw::Image::fromDataSoon(freshSvg());
+            QVERIFY(image);
+            if (stopped)
+                budget->stopReading();
+        }
+        if (reading != QLatin1String("being read"))
+            QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
+        if (reading == QLatin1String("stopped, then needed")) {
+            // A command needs it once its document's pictures took all the work allowed them.
+            budget->spend(1e9);
+            QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")));
+            QCOMPARE(int(image->refusalCause()), int(sw::PictureRefusal::Budget));
+        }
+
+        CDDPicture picture(image);
+        const auto drawn = [&picture] { return shown(picture, Draw(), true); };
+        if (shows == QLatin1String("its drawing")) {
+            QTRY_VERIFY_WITH_TIMEOUT(drawn().pixelColor(50, 50) == QColor(Qt::red), 20000);
+            return;
+        }
+        const QImage painted = drawn();
+        // Light and opaque inside, its diagonals drawn darker only when it is refused of its own.
+        const QColor inside = painted.pixelColor(50, 15), diagonal = painted.pixelColor(30, 30);
+        QCOMPARE(inside.alpha(), 255);
+        QVERIFY2(inside.lightness() > 200 && inside.lightness() < 250, qPrintable(inside.name()));
+        if (shows == QLatin1String("a crossed frame"))
+            QVERIFY2(diagonal.lightness() < 200, qPrintable(diagonal.name()));
+        else
+            QCOMPARE(diagonal, inside);
     }
 
     void printRouteMakesNoCache()

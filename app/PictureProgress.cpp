@@ -55,10 +55,23 @@ void PictureProgress::refresh()
         m_readingSince = 0;
     else if (m_readingSince == 0)
         m_readingSince = now;
-    const bool shown = unread > 0 && now - m_readingSince >= kShownAfterMilliseconds;
-    if (shown)
+    const bool reading = unread > 0 && now - m_readingSince >= kShownAfterMilliseconds;
+    // Once no reading is under way, what it left: pictures shown as light frames until they are read.
+    const int notRead = reading || !m_pictures ? 0 : m_pictures->notRead();
+    if (reading) {
         m_label->setText(unread == 1 ? swTr("Reading a picture…") : swTr("Reading %1 pictures…").arg(unread));
-    setVisible(shown);
+        m_label->setToolTip(QString());
+    } else if (notRead > 0) {
+        m_label->setText(notRead == 1 ? swTr("A picture not read")
+                                      : swTr("%1 pictures not read").arg(notRead));
+        m_label->setToolTip(
+            swTr("Shown as light frames. A picture whose reading was stopped is read when the "
+                 "document is printed, exported or saved; one left when its pictures took all "
+                 "the work allowed them, when the document is next opened"));
+    }
+    m_bar->setVisible(reading);
+    m_stop->setVisible(reading);
+    setVisible(reading || notRead > 0);
 }
 
 } // namespace sw

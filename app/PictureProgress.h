@@ -3,7 +3,9 @@
 // from outside still being read after a moment (a document of large or slow
 // pictures opening), how many, and Stop, which ends their reading, not
 // another document's (PictureBudget::stopReading: those not read stay as they
-// are shown until an output or a command needs them). Hidden otherwise.
+// are shown until an output or a command needs them). Once no reading is
+// under way, how many were not read (stopped, or left when the document's
+// budget was spent), while any is. Hidden otherwise.
 
 #include <QTimer>
 #include <QWidget>

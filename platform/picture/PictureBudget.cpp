@@ -52,7 +52,15 @@ int PictureBudget::unread() const
 {
     int count = 0;
     for (const std::shared_ptr<Member>& member : living())
-        count += member->unread() ? 1 : 0;
+        count += member->beingRead() ? 1 : 0;
+    return count;
+}
+
+int PictureBudget::notRead() const
+{
+    int count = 0;
+    for (const std::shared_ptr<Member>& member : living())
+        count += member->notRead() ? 1 : 0;
     return count;
 }
 

@@ -49,14 +49,21 @@ public:
         // The user stopped the document's reading: what is under way ends, and
         // its screen asks nothing more until an output or a command needs it.
         virtual void stopReading() = 0;
-        // Whether work on it is asked for and not done.
-        virtual bool unread() const = 0;
+        // Whether it is being read: its first look asked for, and not stopped. New drawings of a
+        // picture read are not its reading.
+        virtual bool beingRead() const = 0;
+        // Whether it was not read, and is not being read: its reading stopped, or refused for its
+        // document's sake (the budget spent, no helper).
+        virtual bool notRead() const = 0;
     };
     void join(std::weak_ptr<Member> member);
     // The user's Stop in the document's window: its pictures' reading, not another document's.
     void stopReading();
-    // How many of its pictures are still being read.
+    // How many of its pictures are still being read: a count that falls as they are read, and
+    // grows only with pictures not read yet.
     int unread() const;
+    // How many of its pictures were not read (shown as light frames).
+    int notRead() const;
 
     // The budget of the pictures read on this thread while one lives (a
     // document's opening, drawing, printing); none outside one.

@@ -84,7 +84,24 @@ struct RemoteVectorImage::Parts : PictureBudget::Member, std::enable_shared_from
         held = true;
     }
 
-    bool unread() const override { return look->pending() || vectors->pending() || drawings->pending(); }
+    // Work on it asked for and not done.
+    bool unread() const { return look->pending() || vectors->pending() || drawings->pending(); }
+
+    bool isHeld() const
+    {
+        const std::lock_guard lock(mutex);
+        return held;
+    }
+
+    // A look stopped while it was queued stays asked until a thread takes it: it is not read all the same.
+    bool beingRead() const override { return look->pending() && !isHeld(); }
+
+    bool notRead() const override
+    {
+        if (const std::optional<PictureLook> known = look->atHand())
+            return known->notRead();
+        return isHeld() || !look->pending();
+    }
 
     // Asked for a document (drawn, printed, exported, read for it): its work counts against that
     // document's budget from now on.

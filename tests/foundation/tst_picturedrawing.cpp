@@ -444,8 +444,12 @@ private slots:
             const sw::PictureBudget::Scope scope(budget);
             image = sw::Image::fromDataSoon(freshSvg());
             QVERIFY(image);
-            if (stopped)
+            if (stopped) {
                 budget->stopReading();
+                // Not read from the moment it is stopped, though its work has not had its turn yet.
+                QCOMPARE(budget->unread(), 0);
+                QCOMPARE(budget->notRead(), 1);
+            }
         }
         if (reading != QLatin1String("being read"))
             QTRY_COMPARE_WITH_TIMEOUT(sw::PictureWork::pending(), 0, 20000);
@@ -455,6 +459,7 @@ private slots:
             QVERIFY(image->waitForLook(QStringLiteral("Reading the picture")));
             QCOMPARE(int(image->refusalCause()), int(sw::PictureRefusal::Budget));
         }
+        QCOMPARE(budget->notRead(), reading == QLatin1String("budget spent") || stopped ? 1 : 0);
 
         CDDPicture picture(image);
         const auto drawn = [&picture] { return shown(picture, Draw(), true); };

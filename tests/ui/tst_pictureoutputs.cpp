@@ -426,7 +426,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(read(), 20000);
         for (const auto& image : others)
             QVERIFY2(image->isValid(), qPrintable(image->errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(!strip->isVisible() && !otherStrip->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!otherStrip->isVisible(), 20000);
+        // The stopped document's strip says what its Stop left.
+        QTRY_COMPARE_WITH_TIMEOUT(strip->findChild<QLabel*>()->text(), QStringLiteral("A picture not read"),
+                                  20000);
+        QVERIFY(strip->isVisible());
         // Stopped before its turn: no helper was asked, nothing was decided, it is not refused.
         QCOMPARE(helper.opened(), threads);
         QVERIFY(!picture->decided());
@@ -442,6 +446,7 @@ private slots:
         QCOMPARE(helper.opened(), threads + 1);
         QVERIFY(picture->decided() && picture->isValid());
         QVERIFY(printingtest::redPixels(QImage(exported)) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!strip->isVisible(), 20000);
     }
 };
 

@@ -30,7 +30,7 @@ using namespace printingtest;
 
 namespace {
 
-constexpr double kMm = 72 / 25.4;
+constexpr double kMillimetre = 72 / 25.4;
 const QString kSlimCase = QStringLiteral("Generic A4 Slim Case Inserts");
 
 std::shared_ptr<const CCDPaperFormat> format(const QString& id)

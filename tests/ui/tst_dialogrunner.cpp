@@ -6,6 +6,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/PackageFileDialog.h"
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCheckBox>

@@ -62,7 +62,7 @@ int rowNamed(QTableView* table, const QString& name)
     return int(shownNames(table).indexOf(name));
 }
 
-void clickHeader(QTableView* table, int section)
+void clickColumnHeader(QTableView* table, int section)
 {
     QHeaderView* header = table->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
@@ -286,12 +286,12 @@ private slots:
         showRead(sheet, path("tree"));
         QTableView* table = filesTable(&sheet);
         QCOMPARE(shownNames(table), QStringList({"docs", "photos", "top.txt"}));
-        clickHeader(table, Name);
+        clickColumnHeader(table, Name);
         QCOMPARE(shownNames(table), QStringList({"top.txt", "photos", "docs"}));
         QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        clickHeader(table, Name);
+        clickColumnHeader(table, Name);
         QCOMPARE(shownNames(table), QStringList({"docs", "photos", "top.txt"}));
-        clickHeader(table, Number); // no order of its own
+        clickColumnHeader(table, Number); // no order of its own
         QCOMPARE(shownNames(table), QStringList({"docs", "photos", "top.txt"}));
         QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(Name));
     }

@@ -25,7 +25,7 @@
 
 namespace {
 
-class RecordingDelegate : public ImportSheetDelegate
+class RecordingSheetDelegate : public ImportSheetDelegate
 {
 public:
     struct End
@@ -48,13 +48,13 @@ public:
 };
 
 // Lets the screen answer for the rest of the scope.
-class OnScreen
+class DialogsOnScreen
 {
 public:
-    OnScreen() : m_saved(sw::DialogRunner::handler()) { sw::DialogRunner::setHandler(nullptr); }
-    ~OnScreen() { sw::DialogRunner::setHandler(m_saved); }
-    OnScreen(const OnScreen&) = delete;
-    OnScreen& operator=(const OnScreen&) = delete;
+    DialogsOnScreen() : m_saved(sw::DialogRunner::handler()) { sw::DialogRunner::setHandler(nullptr); }
+    ~DialogsOnScreen() { sw::DialogRunner::setHandler(m_saved); }
+    DialogsOnScreen(const DialogsOnScreen&) = delete;
+    DialogsOnScreen& operator=(const DialogsOnScreen&) = delete;
 
 private:
     sw::DialogRunner::Handler* m_saved;
@@ -130,7 +130,7 @@ private slots:
         script.answer(QStringLiteral("TestSheet"), code);
         QWidget window;
         Sheet sheet;
-        RecordingDelegate delegate;
+        RecordingSheetDelegate delegate;
         sheet.beginSheetModalForWindow(&window, &delegate);
         QVERIFY(script.finished());
         QCOMPARE(delegate.ends.size(), 1);
@@ -150,12 +150,12 @@ private slots:
     {
         QFETCH(bool, aborted);
         QFETCH(int, result);
-        OnScreen screen;
+        DialogsOnScreen screen;
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Sheet sheet;
-        RecordingDelegate delegate;
+        RecordingSheetDelegate delegate;
         sheet.beginSheetModalForWindow(&window, &delegate);
         QTRY_VERIFY(sheet.isVisible());
         QCOMPARE(sheet.windowModality(), Qt::WindowModal);

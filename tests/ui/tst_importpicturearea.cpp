@@ -45,7 +45,7 @@ QByteArray pngOf(const QColor& colour, const QSize& size = QSize(16, 16))
     return bytes;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool writePictureFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -166,10 +166,10 @@ private slots:
         QVERIFY(model.cellAt(0).image != model.cellAt(1).image);
 
         for (int i = 0; i < kTracks; ++i)
-            QVERIFY(writeFile(dir.filePath(QString::number(i)), red));
+            QVERIFY(writePictureFile(dir.filePath(QString::number(i)), red));
         area.grab(); // paints the cells in view
         for (int i = 0; i < kTracks; ++i)
-            QVERIFY(writeFile(dir.filePath(QString::number(i)), blue));
+            QVERIFY(writePictureFile(dir.filePath(QString::number(i)), blue));
         // The first cell was read while red; the last, out of view then, reads blue now.
         QCOMPARE(pictureColour(area.grid(), 0), QColor(Qt::red));
         QCOMPARE(pictureColour(area.grid(), kTracks - 1), QColor(Qt::blue));
@@ -203,7 +203,7 @@ private slots:
         area.show();
         area.setItems({artwork("image", value, "Song00")});
         // An audio file may be written after its record was made.
-        QVERIFY(writeFile(track,
+        QVERIFY(writePictureFile(track,
                           sw::test::audio::tag(
                               3, {sw::test::audio::frame(
                                      3, "APIC", sw::test::audio::apicData(0, QByteArray(1, '\0'), cover))}) +

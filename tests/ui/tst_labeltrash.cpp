@@ -17,7 +17,7 @@ using namespace printingtest;
 
 namespace {
 
-QList<int> placed(const CCDPrintingView& view)
+QList<int> placedLabels(const CCDPrintingView& view)
 {
     QList<int> result;
     for (const auto& container : view.designElementsMap())
@@ -107,7 +107,7 @@ private slots:
         FilledLabelSheet filled;
         QCOMPARE(filled.format->labelCount(), 2);
         TrashWindow& sheet = filled.sheet;
-        QCOMPARE(placed(*sheet.view), (QList<int>{0, 1}));
+        QCOMPARE(placedLabels(*sheet.view), (QList<int>{0, 1}));
 
         CCDDocument other;
         QMimeData data;
@@ -116,7 +116,7 @@ private slots:
         bool entered = false;
         QCOMPARE(dropOn(*sheet.trash, &data, &entered), taken);
         QCOMPARE(entered, taken);
-        QCOMPARE(placed(*sheet.view), after);
+        QCOMPARE(placedLabels(*sheet.view), after);
     }
 
     void plainPaperRestacks()
@@ -124,13 +124,13 @@ private slots:
         auto doc = document({{3, {300, 300}}, {3, {300, 300}}});
         TrashWindow sheet(nullptr, true, doc.get());
         sheet.view->addDEOnPlainPaper(1);
-        QCOMPARE(placed(*sheet.view), (QList<int>{0, 1}));
+        QCOMPARE(placedLabels(*sheet.view), (QList<int>{0, 1}));
         const float secondTop = sheet.view->designElementsMap()[1].paperLabel.y();
 
         QMimeData data;
         DesignElementDrag::write(data, {0, 0, DesignElementDrag::originFor(doc.get())});
         QVERIFY(dropOn(*sheet.trash, &data));
-        QCOMPARE(placed(*sheet.view), QList<int>{1});
+        QCOMPARE(placedLabels(*sheet.view), QList<int>{1});
         // The one left is stacked anew, not left where it stood.
         QVERIFY(sheet.view->designElementsMap()[0].paperLabel.y() != secondTop);
     }
@@ -154,7 +154,7 @@ private slots:
         QCoreApplication::sendEvent(sheet.window.windowHandle(), &enter);
         QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(sheet.window.windowHandle(), &drop);
-        QCOMPARE(placed(*sheet.view), (QList<int>{-1, 1}));
+        QCOMPARE(placedLabels(*sheet.view), (QList<int>{-1, 1}));
     }
 
     void withoutASheetNothingIsTaken()

@@ -24,7 +24,7 @@ private:
 };
 
 // A canvas as the strip sees it: an object that posts its selection changes.
-struct StubCanvas
+struct LinkStubCanvas
 {
     QObject object;
     std::vector<CFTComponent*> selection;
@@ -56,7 +56,7 @@ private slots:
 
     void followsTheSelectionOfItsCanvas()
     {
-        StubCanvas canvas, other;
+        LinkStubCanvas canvas, other;
         CInternetView view;
         QCOMPARE(view.tag(), 113);
         view.setDocView(&canvas.object, [&] { return canvas.selection; });
@@ -99,7 +99,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, clickable);
-        StubCanvas canvas;
+        LinkStubCanvas canvas;
         CInternetView view;
         view.resize(600, view.height());
         view.setDocView(&canvas.object, [&] { return canvas.selection; });

@@ -23,7 +23,7 @@
 
 namespace {
 
-class RecordingDelegate : public PrintViewDelegate
+class RecordingPrintDelegate : public PrintViewDelegate
 {
 public:
     void setPaperFormat(const CCDPaperFormat* format, int sizeType) override
@@ -253,7 +253,7 @@ private slots:
     void embeddedReportsToItsDelegate()
     {
         CCDPaperSelectionController chooser;
-        RecordingDelegate delegate;
+        RecordingPrintDelegate delegate;
         chooser.setPrintViewDelegate(&delegate);
         chooser.setCurrentFormat(QStringLiteral("Avery 5824"), 3);
         chooser.btnAdd();

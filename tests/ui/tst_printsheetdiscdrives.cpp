@@ -77,7 +77,7 @@ struct LightScribeRig
     }
 };
 
-std::unique_ptr<CCDDocument> discDocument(int type)
+std::unique_ptr<CCDDocument> driveDocument(int type)
 {
     return document({{type, {117 * kDriveMm, 117 * kDriveMm}}});
 }
@@ -133,7 +133,7 @@ private slots:
     {
         LabelFlashRig rig;
         sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTLFPrintQuality"));
-        auto doc = discDocument(25);
+        auto doc = driveDocument(25);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         DialogScript quiet;
@@ -173,7 +173,7 @@ private slots:
             drive->page[size_t(92 + 12 + 8)] = 0;
             drive->page[size_t(92 + 12 + 9)] = 3;
         }
-        auto doc = discDocument(25);
+        auto doc = driveDocument(25);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         sheet->windowDidBecomeKey();
@@ -190,7 +190,7 @@ private slots:
                 return FakeScsiReply::checkCondition(fixedSense(2, 0x3A, 0));
             return std::nullopt;
         };
-        auto doc = discDocument(25);
+        auto doc = driveDocument(25);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         bool popupsDisabled = false;
@@ -210,7 +210,7 @@ private slots:
     void labelFlashSecondDriveChosen()
     {
         LabelFlashRig rig(2);
-        auto doc = discDocument(25);
+        auto doc = driveDocument(25);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         const SheetRun run = printSheet(*sheet, {}, {}, [&] {
@@ -248,7 +248,7 @@ private slots:
     {
         QFETCH(bool, jobRuns);
         LabelFlashRig rig;
-        auto doc = discDocument(25);
+        auto doc = driveDocument(25);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         const SheetRun run = printSheet(*sheet, {}, {});
@@ -287,7 +287,7 @@ private slots:
     {
         QFETCH(bool, mediaChange);
         LabelFlashRig rig;
-        auto doc = discDocument(25);
+        auto doc = driveDocument(25);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, kLabelflash);
         sheet->windowDidBecomeKey();
@@ -319,7 +319,7 @@ private slots:
         rig.fake->drives[1].displayName = "Broken";
         rig.fake->drives[1].validate = 529;
         rig.fake->drives[2].displayName = "Third";
-        auto doc = discDocument(22);
+        auto doc = driveDocument(22);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, QStringLiteral("LightScribe Full Label"));
         const SheetRun run = printSheet(*sheet, {}, {}, [&] {
@@ -343,7 +343,7 @@ private slots:
         rig.fake->drives.resize(3);
         rig.fake->drives[1].validate = 529;
         rig.fake->drives[2].displayName = "Third";
-        auto doc = discDocument(22);
+        auto doc = driveDocument(22);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, QStringLiteral("LightScribe Full Label"));
         sheet->windowDidBecomeKey();
@@ -383,7 +383,7 @@ private slots:
         QFETCH(int, quality);
         LightScribeRig rig;
         QVERIFY(rig.fake);
-        auto doc = discDocument(22);
+        auto doc = driveDocument(22);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, paper);
         sheet->windowDidBecomeKey();
@@ -414,7 +414,7 @@ private slots:
     {
         QFETCH(int, typed);
         QFETCH(int, held);
-        auto doc = discDocument(22);
+        auto doc = driveDocument(22);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, QStringLiteral("LightScribe Full Label"));
         outlet<QSpinBox>(*sheet, "_copiesNumber")->setValue(typed);
@@ -432,7 +432,7 @@ private slots:
         QFETCH(QString, library);
         LightScribeRig rig(library.toUtf8().constData());
         QVERIFY(!isLightScribeDevicePresent());
-        auto doc = discDocument(22);
+        auto doc = driveDocument(22);
         sw::PrintInfo info;
         auto sheet = sheetFor(doc.get(), info, QStringLiteral("LightScribe Full Label"));
         DialogScript script;

@@ -203,11 +203,11 @@ private slots:
         area.show();
         area.setItems({artwork("image", value, "Song00")});
         // An audio file may be written after its record was made.
-        QVERIFY(writePictureFile(track,
-                          sw::test::audio::tag(
-                              3, {sw::test::audio::frame(
-                                     3, "APIC", sw::test::audio::apicData(0, QByteArray(1, '\0'), cover))}) +
-                              sw::test::audio::mpegFrame({})));
+        QVERIFY(writePictureFile(
+            track, sw::test::audio::tag(
+                       3, {sw::test::audio::frame(
+                              3, "APIC", sw::test::audio::apicData(0, QByteArray(1, '\0'), cover))}) +
+                       sw::test::audio::mpegFrame({})));
         area.grab();
         QCOMPARE(pictureColour(area.grid(), 0), QColor(Qt::red));
         const std::shared_ptr<sw::Image> shown = area.grid()->model().cellAt(0).image;

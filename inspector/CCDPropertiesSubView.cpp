@@ -229,7 +229,7 @@ std::shared_ptr<Image> CCDPropertiesSubView::choosePicture(const QString& panel,
     AlertRequest alert;
     alert.name = QStringLiteral("UnreadablePicture");
     alert.messageText = swTr("UNREADABLE_PICTURE").arg(QFileInfo(path).fileName());
-    alert.informativeText = error;
+    alert.informativeText = Image::refusalText(error);
     alert.window = window();
     DialogRunner::runAlert(alert);
     return nullptr;

@@ -90,7 +90,7 @@ std::unique_ptr<VectorImage> Image::decodeVector(ImageKind kind, const QByteArra
     const PictureKinds::Kind* row = PictureKinds::find(kind);
     if (!row || row->reader != PictureKinds::Reader::Helper) {
         if (error)
-            *error = unsupportedFormatMessage();
+            *error = unsupportedFormatMessage(kind);
         return nullptr;
     }
     return RemoteVectorImage::decode(kind, data, error);
@@ -108,9 +108,12 @@ bool Image::hasReadableFileType(const QString& path)
     return row && row->reader != PictureKinds::Reader::None;
 }
 
-QString Image::unsupportedFormatMessage()
+QString Image::unsupportedFormatMessage(ImageKind kind)
 {
-    return QStringLiteral("unsupported picture format");
+    const PictureKinds::Kind* row = PictureKinds::find(kind);
+    return row && row->reader == PictureKinds::Reader::None && row->notRead
+               ? QString::fromUtf8(row->notRead)
+               : QStringLiteral("unsupported picture format");
 }
 
 QString Image::refusalText(const QString& reason, PictureRefusal cause)
@@ -131,6 +134,9 @@ QString Image::refusalText(const QString& reason, PictureRefusal cause)
                    .arg(names.isEmpty() ? last
                                         : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
     }
+    for (const PictureKinds::Kind& row : PictureKinds::all())
+        if (row.reader == PictureKinds::Reader::None && row.notRead && reason == QLatin1String(row.notRead))
+            return text;
     for (const auto failure :
          {RegularFile::Failure::NotRegular, RegularFile::Failure::TooLarge, RegularFile::Failure::ReadError})
         if (reason == fileFailure(failure))
@@ -301,7 +307,7 @@ bool Image::decode(const QByteArray& data) const
     if (row && row->reader == PictureKinds::Reader::Here)
         return decodeBitmap(data, row->imageFormat);
     if (!row || row->reader != PictureKinds::Reader::Helper) {
-        m_error = unsupportedFormatMessage();
+        m_error = unsupportedFormatMessage(m_kind);
         m_encoded.clear();
         return false;
     }

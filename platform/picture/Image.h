@@ -9,8 +9,9 @@
 // (PNG, JPEG, GIF, TIFF) are decoded here, kinds from outside that need a
 // library of their own (PDF, SVG) are read and drawn by the picture helper, a
 // process of our own (RemoteVectorImage.h); the interface's own SVG pictures by
-// QtSvg here (fromOwnFile). Every other kind (EPS, ...) fails with
-// "unsupported picture format". Main thread only.
+// QtSvg here (fromOwnFile). Every other kind fails with "unsupported picture
+// format", or with its kind's own reason (EPS: PostScript is not run). Main
+// thread only.
 //
 // A picture from outside is decided beside the window (PictureWork.h): on the
 // window's thread it is taken as it is at hand, and waited for by name only
@@ -129,10 +130,12 @@ public:
     static bool isDecodableKind(ImageKind kind);
     // Whether the path's extension, in any case, is one of a kind that is read.
     static bool hasReadableFileType(const QString& path);
-    static QString unsupportedFormatMessage();
+    // Why a picture of the kind is not read: its kind's own reason (EPS), else
+    // an unsupported format.
+    static QString unsupportedFormatMessage(ImageKind kind = ImageKind::Unknown);
     // What a user is told of a refusal: the reason as a sentence, and what it
     // may mean (the kinds that are read, or, for a picture of its own making,
-    // one damaged or beyond what is drawn safely).
+    // one damaged or beyond what is drawn safely); a kind's own reason says all.
     static QString refusalText(const QString& reason, PictureRefusal cause = PictureRefusal::Unreadable);
     // Whether Qt's own image reading, given these first bytes and this format
     // (a file's suffix), would take them for SVG: its plug-in reads the files

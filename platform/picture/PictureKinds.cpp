@@ -110,6 +110,8 @@ std::vector<Kind>& rows()
          .name = "EPS",
          .extensions = {"eps", "ps"},
          .sniff = &postScript,
+         .notRead =
+             "EPS and PostScript files are not run, as no PostScript interpreter runs on untrusted input",
          .kept = Kept::Not},
         {.kind = ImageKind::Pdf,
          .name = "PDF",

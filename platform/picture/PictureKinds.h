@@ -61,6 +61,9 @@ struct Kind
     // Whether a file's first bytes (at most kSniffBytes) are of this kind.
     bool (*sniff)(const QByteArray& head) = nullptr;
     Reader reader = Reader::None;
+    // None: why a file of the kind is not read, as a refusal's reason (null:
+    // the kind is only an unsupported format).
+    const char* notRead = nullptr;
     const char* imageFormat = nullptr; // Here: the image reader's format
     const char* module = nullptr;      // Helper: the reader module's library
     std::vector<Vectors> vectors;      // Helper

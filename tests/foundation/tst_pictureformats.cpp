@@ -80,15 +80,19 @@ private slots:
     void unsupportedKindsSayWhy_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("eps") << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n");
-        QTest::newRow("unknown") << QByteArray("\x00\x01\x02\x03 not a picture", 18);
+        QTest::addColumn<int>("kind");
+        QTest::newRow("eps") << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n")
+                             << int(sw::ImageKind::Eps);
+        QTest::newRow("unknown") << QByteArray("\x00\x01\x02\x03 not a picture", 18)
+                                 << int(sw::ImageKind::Unknown);
     }
     void unsupportedKindsSayWhy()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
         QString error;
         QVERIFY(!sw::PictureLoader::imageFromData(bytes, &error));
-        QCOMPARE(error, Image::unsupportedFormatMessage());
+        QCOMPARE(error, Image::unsupportedFormatMessage(sw::ImageKind(kind)));
     }
 
     void brokenVectorDataIsRefused_data()

@@ -140,6 +140,10 @@ private slots:
                                             "TIFF, PDF and SVG pictures.";
         QTest::newRow("no file to read") << "the picture path is not a regular file"
                                          << "The picture path is not a regular file.";
+        QTest::newRow("a kind never run")
+            << Image::unsupportedFormatMessage(ImageKind::Eps)
+            << "EPS and PostScript files are not run, as no PostScript interpreter "
+               "runs on untrusted input.";
     }
     void refusalsAreToldInSentences()
     {
@@ -180,9 +184,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
         const QString unsupported = Image::unsupportedFormatMessage();
+        const QString postScript = Image::unsupportedFormatMessage(ImageKind::Eps);
         QTest::newRow("eps") << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n")
-                             << unsupported;
-        QTest::newRow("dos eps") << QByteArray("\xc5\xd0\xd3\xc6 binary") << unsupported;
+                             << postScript;
+        QTest::newRow("dos eps") << QByteArray("\xc5\xd0\xd3\xc6 binary") << postScript;
         QTest::newRow("text") << QByteArray("hello, world") << unsupported;
         QTest::newRow("empty") << QByteArray() << unsupported;
         QTest::newRow("bmp") << encode(sample(4, 4), "bmp") << unsupported;
@@ -210,7 +215,7 @@ private slots:
         QVERIFY2(svg, qPrintable(reason));
         QCOMPARE(svg->size(), QSizeF(10, 20));
         QVERIFY(!Image::fromData("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", &reason));
-        QCOMPARE(reason, Image::unsupportedFormatMessage());
+        QCOMPARE(reason, Image::unsupportedFormatMessage(ImageKind::Eps));
     }
 
     void sizeInPointsFollowsTheStatedResolution_data()

@@ -617,8 +617,8 @@ private:
     void placePictureFromPasteboard(const QMimeData* data, const QPointF& point, ElementEditor::Via via);
     // Files read as pictures, each at the point; the refused ones reported in one message.
     void insertPictureFiles(const QStringList& paths, const QPointF& point, ElementEditor::Via via);
-    // Tells the user which files could not be placed (nothing for none).
-    void reportRefusedFiles(const QStringList& refused);
+    // Tells the user which files were not placed, by their names, and why (nothing for none).
+    void reportRefusedFiles(const std::vector<ElementEditor::PictureFile>& refused);
     // Option held while the selection moves: the selection leaves as data, the press ends.
     void dragSelectionOut(QMouseEvent* event);
 

@@ -30,6 +30,7 @@
 #include "platform/text/PastedText.h"
 #include "platform/text/TextEditor.h"
 #include "platform/ui/DialogRunner.h"
+#include "views/FilesNotPlaced.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -96,11 +97,12 @@ ElementEditor::PictureFile readPictureFile(const QString& path)
         return file;
     const std::optional<QByteArray> head =
         sw::RegularFile::readStart(path, sw::PictureKinds::kSniffBytes, nullptr, &file.why);
-    const bool picture = head && sw::Image::isDecodableKind(sw::PictureKinds::sniff(*head));
+    const sw::ImageKind kind = head ? sw::PictureKinds::sniff(*head) : sw::ImageKind::Unknown;
+    const bool picture = head && sw::Image::isDecodableKind(kind);
     const std::optional<QByteArray> bytes =
         picture ? sw::RegularFile::read(path, kMaxPictureBytes, nullptr, &file.why) : std::nullopt;
     if (head && !picture)
-        file.why = sw::Image::unsupportedFormatMessage();
+        file.why = sw::Image::unsupportedFormatMessage(kind);
     if (!bytes)
         return file;
     // Decided beside the window, together with the other files dropped.
@@ -361,16 +363,12 @@ void CCDDocView::concludeDragOperation(const QMimeData* data, const QPointF& poi
     placePictureFromPasteboard(data, point, ElementEditor::Via::kInsert);
 }
 
-void CCDDocView::reportRefusedFiles(const QStringList& refused)
+void CCDDocView::reportRefusedFiles(const std::vector<ElementEditor::PictureFile>& refused)
 {
-    if (refused.isEmpty())
-        return;
-    sw::AlertRequest alert;
-    alert.name = QStringLiteral("dropRefused");
-    alert.messageText = swTr("These files could not be placed:");
-    alert.informativeText = refused.join(u'\n');
-    alert.window = window();
-    sw::DialogRunner::runAlert(alert);
+    std::vector<sw::FileNotPlaced> files;
+    for (const ElementEditor::PictureFile& file : refused)
+        files.push_back({.path = file.path, .why = file.why});
+    sw::tellFilesNotPlaced(files, QStringLiteral("dropRefused"), window());
 }
 
 std::shared_ptr<sw::Image> CCDDocView::pictureFromPasteboard(const QMimeData* data) const
@@ -480,7 +478,7 @@ void CCDDocView::insertPictureFiles(const QStringList& paths, const QPointF& poi
         if (file.image)
             showInternetPane(file.image);
     }
-    const QStringList refused = m_editor->insertPictureFiles(files, point, via);
+    const std::vector<ElementEditor::PictureFile> refused = m_editor->insertPictureFiles(files, point, via);
     adobtSizeToDocumentSize(superviewSize());
     update();
     reportRefusedFiles(refused);

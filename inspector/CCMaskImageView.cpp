@@ -61,8 +61,10 @@ bool CCMaskImageView::selectCellByImage(const std::shared_ptr<sw::Image>& pictur
 bool CCMaskImageView::concludeDrop(const QMimeData& data)
 {
     const MaskDrop drop = MaskDrop::read(data, m_well);
-    if (drop.ignored || !drop.picture || !drop.picture->isValid())
+    if (drop.ignored || !drop.picture || !drop.picture->isValid()) {
+        sw::tellFilesNotPlaced(drop.notPlaced, QStringLiteral("dropRefused"), window());
         return false;
+    }
     std::shared_ptr<sw::Image> mask = MaskLibrary::preparedMask(drop.picture);
     if (!mask)
         return false;

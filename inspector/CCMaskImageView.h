@@ -34,7 +34,8 @@ public:
     bool state() const;
     void setState(bool on);
 
-    // A drop's data, read and applied; false when it changed nothing.
+    // A drop's data, read and applied; false when it changed nothing (files
+    // dropped of which none was read are named to the user, with why).
     bool concludeDrop(const QMimeData& data);
 
 signals:

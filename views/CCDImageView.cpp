@@ -101,8 +101,12 @@ bool CCDImageView::concludeDragOperation(const QMimeData& data)
         if (!contents)
             contents = picture;
     } else {
-        if (!contents)
-            contents = MaskDrop::read(data, MaskDrop::Well::ImagePage).picture;
+        if (!contents) {
+            const MaskDrop drop = MaskDrop::read(data, MaskDrop::Well::ImagePage);
+            contents = drop.picture;
+            if (!contents)
+                sw::tellFilesNotPlaced(drop.notPlaced, QStringLiteral("dropRefused"), window());
+        }
         if (!contents)
             return false;
         const QString refMime = sw::PasteboardTypes::mimeType(sw::PasteboardTypes::DataReference);

@@ -32,7 +32,8 @@ public:
     CCDImageCell& cell() { return m_cell; }
 
     // A drop's data, read and applied. False, with nothing changed, when the
-    // drop yields no picture.
+    // drop yields no picture (files dropped of which none was read are named
+    // to the user, with why).
     bool concludeDragOperation(const QMimeData& data);
 
 signals:

@@ -15,6 +15,7 @@
 #include "views/CCCatalogScroller.h"
 #include "views/CellDrawing.h"
 #include "views/CellPress.h"
+#include "views/FilesNotPlaced.h"
 #include "views/GridScrollArea.h"
 
 #include <QApplication>
@@ -489,12 +490,11 @@ bool CCPictCatalog::toldUnreadFile(int index)
     const QString file = unreadFileOfCell(index);
     if (file.isEmpty())
         return false;
-    AlertRequest alert;
-    alert.name = QStringLiteral("PictureNotPlaced");
-    alert.messageText = swTr("The picture \"%1\" was not placed.").arg(QFileInfo(file).fileName());
-    alert.informativeText = Image::refusalText(Image::unsupportedFormatMessage());
-    alert.window = window();
-    DialogRunner::runAlert(alert);
+    // In the words of a drop of the file on a canvas.
+    const QString suffix = QFileInfo(file).suffix();
+    tellFilesNotPlaced(
+        {{.path = file, .why = Image::unsupportedFormatMessage(PictureKinds::byExtension(suffix)->kind)}},
+        QStringLiteral("PictureNotPlaced"), window());
     return true;
 }
 

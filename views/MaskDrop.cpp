@@ -19,8 +19,9 @@ QString pasteboardString(const QMimeData& data, const QString& type)
     return data.hasFormat(mime) ? QString::fromUtf8(data.data(mime)) : QString();
 }
 
-// Encoded picture bytes of the data, the platform's picture kinds first.
-std::shared_ptr<sw::Image> pictureOfContents(const QMimeData& data)
+// Encoded picture bytes of the data, the platform's picture kinds first, then its files; none read
+// are named in notPlaced.
+std::shared_ptr<sw::Image> pictureOfContents(const QMimeData& data, std::vector<sw::FileNotPlaced>& notPlaced)
 {
     static const QStringList preferred = {QStringLiteral("image/tiff"),      QStringLiteral("image/png"),
                                           QStringLiteral("image/jpeg"),      QStringLiteral("image/gif"),
@@ -33,10 +34,16 @@ std::shared_ptr<sw::Image> pictureOfContents(const QMimeData& data)
         if (data.hasFormat(format))
             if (std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromData(data.data(format)))
                 return image;
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
-            if (std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromFile(url.toLocalFile()))
-                return image;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        QString why;
+        if (std::shared_ptr<sw::Image> image = sw::PictureLoader::imageFromFile(url.toLocalFile(), &why)) {
+            notPlaced.clear();
+            return image;
+        }
+        notPlaced.push_back({.path = url.toLocalFile(), .why = why});
+    }
     return nullptr;
 }
 
@@ -85,7 +92,7 @@ MaskDrop MaskDrop::read(const QMimeData& data, Well well)
             drop.picture = sw::PictureLoader::imageFromData(data.data(QStringLiteral("image/tiff")));
         return drop;
     }
-    drop.picture = pictureOfContents(data);
+    drop.picture = pictureOfContents(data, drop.notPlaced);
     const QString reference = pasteboardString(data, sw::PasteboardTypes::DataReference);
     if (drop.picture && !reference.isEmpty())
         drop.maskName = Ref::maskName(reference);

@@ -1,9 +1,12 @@
 #pragma once
 // What a drop on a mask well carries: the picture that becomes the mask and
 // the name the mask takes, read by the rules of each of the two wells.
+#include "views/FilesNotPlaced.h"
+
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QMimeData;
 namespace sw {
@@ -21,6 +24,8 @@ struct MaskDrop
     QString maskName;
     // The drop is refused outright: not even the well's own handling runs.
     bool ignored = false;
+    // Files dropped of which none was read, each with why: the well tells the user.
+    std::vector<sw::FileNotPlaced> notPlaced;
 
     static MaskDrop read(const QMimeData& data, Well well);
     // Whether the data could carry a picture at all (to accept the drag).

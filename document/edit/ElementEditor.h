@@ -300,14 +300,15 @@ public:
     // nothing, for a picture nobody could see.
     CFTComponent* insertPicture(std::shared_ptr<sw::Image> image, const QPointF& point, Via via);
     // Pictures read from files, each a new picture centred on the point; the files
-    // without a picture placed, each as "path (why)".
+    // without a picture placed, each with why.
     struct PictureFile
     {
         QString path;
         std::shared_ptr<sw::Image> image; // null when not read
         QString why;
     };
-    QStringList insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point, Via via);
+    std::vector<PictureFile> insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point,
+                                                Via via);
     // A picture let go at the point: a selected shape under it is filled with it, a
     // selected picture takes it in its frame, a selected picture table in the cell
     // there; anything else gets a new picture. newPicture: a new one was tried.

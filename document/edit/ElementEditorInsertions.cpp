@@ -208,8 +208,8 @@ CFTComponent* ElementEditor::insertPicture(ImagePtr image, const QPointF& point,
     return picture;
 }
 
-QStringList ElementEditor::insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point,
-                                              Via via)
+std::vector<ElementEditor::PictureFile>
+ElementEditor::insertPictureFiles(const std::vector<PictureFile>& files, const QPointF& point, Via via)
 {
     std::vector<ImagePtr> images;
     for (const PictureFile& file : files)
@@ -217,12 +217,12 @@ QStringList ElementEditor::insertPictureFiles(const std::vector<PictureFile>& fi
     if (!sizesRead(images))
         return {};
     const Step named(*this, inserted(via));
-    QStringList refused;
+    std::vector<PictureFile> refused;
     for (const PictureFile& file : files) {
         const bool placed = file.image && insertPicture(file.image, point, via);
         if (!placed)
-            refused.append(QStringLiteral("%1 (%2)").arg(
-                file.path, file.image ? swTr("the picture has no size") : file.why));
+            refused.push_back(
+                {.path = file.path, .why = file.image ? swTr("the picture has no size") : file.why});
     }
     return refused;
 }

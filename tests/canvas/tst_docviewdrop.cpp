@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -197,8 +198,12 @@ private slots:
         f.canvas->concludeDragOperation(data.get(), QPointF(100, 100), QPointF());
         QVERIFY(f.components().empty());
         QCOMPARE(alerts.shown.size(), 1);
-        QVERIFY2(alerts.shown.front().informativeText.contains(path),
-                 qPrintable(alerts.shown.front().informativeText));
+        // By its name, not its folder.
+        const QString told = alerts.shown.front().messageText;
+        QVERIFY2(
+            told.startsWith(QStringLiteral("The file “%1” was not placed: ").arg(QFileInfo(path).fileName())),
+            qPrintable(told));
+        QVERIFY2(!told.contains(path), qPrintable(told));
     }
 
     void textBecomesALinkedTextOfOneFrame_data()

@@ -164,13 +164,14 @@ private slots:
         f.canvas->concludeDragOperation(&data, QPointF(100, 100), QPointF());
         QVERIFY(f.view().GetCurrentComponents().empty());
         QCOMPARE(alerts.shown.size(), 1);
-        QVERIFY2(alerts.shown.front().informativeText.contains(
-                     path + QStringLiteral(" (the PDF picture holds an image of 20000 × 20000 pixels")),
-                 qPrintable(alerts.shown.front().informativeText));
+        QVERIFY2(alerts.shown.front().messageText.startsWith(
+                     QStringLiteral("The file “poster.pdf” was not placed: the PDF picture holds an image of "
+                                    "20000 × 20000 pixels")),
+                 qPrintable(alerts.shown.front().messageText));
     }
 
     // Large files named like pictures that hold none: each is refused after its
-    // first bytes, in one message naming them all.
+    // first bytes, in one sentence naming them all.
     void namedLikePicturesButNone()
     {
         CanvasFixture f(kDocumentDVDCover, QSizeF(400, 300));
@@ -195,7 +196,7 @@ private slots:
         QVERIFY(f.view().GetCurrentComponents().empty());
         QCOMPARE(alerts.shown.size(), 1);
         for (const QUrl& url : urls)
-            QVERIFY(alerts.shown.front().informativeText.contains(url.toLocalFile()));
+            QVERIFY(alerts.shown.front().messageText.contains(QStringLiteral("“%1”").arg(url.fileName())));
     }
 };
 

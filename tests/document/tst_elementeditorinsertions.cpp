@@ -119,7 +119,7 @@ private slots:
     void pictureFilesOnOnePoint()
     {
         EditorFixture f(QSizeF(400, 300));
-        QStringList refused;
+        std::vector<ElementEditor::PictureFile> refused;
         asOneStep(f, [&] {
             refused =
                 f.editor->insertPictureFiles({{.path = "a.png", .image = filled(QSize(20, 10), Qt::red)},
@@ -127,7 +127,9 @@ private slots:
                                               {.path = "b.png", .image = filled(QSize(30, 30), Qt::red)}},
                                              QPointF(200, 150), Via::kInsert);
         });
-        QCOMPARE(refused, QStringList{"notes.txt (not a picture)"});
+        QCOMPARE(refused.size(), size_t(1));
+        QCOMPARE(refused.front().path, QStringLiteral("notes.txt"));
+        QCOMPARE(refused.front().why, QStringLiteral("not a picture"));
         QCOMPARE(frontLayer(f).size(), size_t(2));
         for (CFTComponent* c : frontLayer(f))
             QCOMPARE(c->GetNSBoundRect().center(), QPointF(200, 150));

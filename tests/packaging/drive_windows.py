@@ -2013,7 +2013,7 @@ def undo_offered():
 
 
 def told_not_placed(name):
-    """Waits for the alert that names the file, says that it was not placed and why (its kind is not read),
+    """Waits for the alert that names the file, says that it was not placed and why (PostScript is not run),
     and answers it."""
     def naming(node):
         return name in (node.get_name() or "")
@@ -2022,7 +2022,7 @@ def told_not_placed(name):
                                                 and showing(n) and find_first(n, naming)),
                      "the alert naming %s" % name)
     said = " ".join(node.get_name() or "" for node in find_all(alert, lambda node: True))
-    if "placed" not in said or "unsupported picture format" not in said.lower():
+    if "placed" not in said or "PostScript files are not run" not in said:
         fail("the alert naming %s does not say that it was not placed and why: %r" % (name, said))
     click(find("push button", "OK", alert))
 

@@ -4,7 +4,8 @@
 // format popup disabled, the refill sent by the pane), an album chosen
 // during a folder import, a folder listed as the folder browser lists it, and
 // the album grid: the library's pictures, whose drag a canvas takes as that
-// library picture; and an EPS or PostScript cell, which says why it is not placed.
+// library picture; and an EPS or PostScript file, clicked in a grid or dropped,
+// which says why it is not placed.
 #include "CatalogueTesting.h"
 #include "DialogScript.h"
 #include "MouseEvents.h"
@@ -14,8 +15,10 @@
 #include "canvas/CCDDocView.h"
 #include "catalogues/CiPhoto.h"
 #include "catalogues/CiPhotoImportModel.h"
+#include "catalogues/ui/CCGeneratorsBrowserView.h"
 #include "catalogues/ui/CCustomFolderBrowserView.h"
 #include "document/CCDDocument.h"
+#include "foundation/CAEnvironment.h"
 #include "foundation/CDDColor.h"
 #include "foundation/CDDPicture.h"
 #include "import/ImportSettings.h"
@@ -26,6 +29,7 @@
 #include "import/ui/CCDiPhotoImportDialog.h"
 #include "import/ui/CiPhotoCatalogForDialog.h"
 #include "import/ui/ImportPictureArea.h"
+#include "inspector/CCMaskImageView.h"
 #include "kernel/components/CFTComponent.h"
 #include "kernel/components/CFTPicture.h"
 #include "kernel/document/CFTCDDocument.h"
@@ -36,6 +40,7 @@
 #include "platform/picture/Image.h"
 #include "platform/picture/ImageRegistry.h"
 #include "platform/ui/ActionRouter.h"
+#include "views/CCDImageView.h"
 #include "views/CCScrollViewWithText.h"
 #include "views/CiPhotoCatalog.h"
 
@@ -56,6 +61,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QUrl>
 #include <QtEndian>
 
 namespace {
@@ -717,68 +723,131 @@ private slots:
         QVERIFY(c.element->GetComponents(0, false).empty());
     }
 
-    // An EPS or PostScript cell, of the pane's folder grid or of the folder
-    // browser, clicked or dragged onto the canvas: the user is told that the
-    // file was not placed and why, and the document stays as it was (its undo too).
-    void aPostScriptCellSaysWhyItIsNotPlaced_data()
+    // An EPS or PostScript file, a cell of any grid that lists a folder's pictures (the pane's folder
+    // grid, the folder browser, the generated images) clicked or dragged onto the canvas, or files a file
+    // manager drops there or on a well that takes files: the user is told in one sentence which files, by
+    // their names, were not placed and why, in the number they are, and the document stays as it was (its
+    // undo too). Chosen in Insert Image's panel, the file is named with why too.
+    void aPostScriptFileSaysWhyItIsNotPlaced_data()
     {
-        QTest::addColumn<bool>("browser");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("dragged");
-        for (const bool browser : {false, true})
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("said");
+        const QString why =
+            "EPS and PostScript files are not run, as no PostScript interpreter runs on untrusted input.";
+        for (const char* grid : {"photo pane", "folder browser", "generated images"})
             for (const char* file : {"a.eps", "b.PS"})
-                for (const bool dragged : {false, true})
-                    QTest::addRow("%s, %s %s", browser ? "folder browser" : "photo pane", file,
-                                  dragged ? "dragged" : "clicked")
-                        << browser << QString(file) << dragged;
+                for (const char* how : {"clicked", "dragged"})
+                    QTest::addRow("%s, %s %s", grid, file, how)
+                        << grid << how << QStringList{file}
+                        << QStringLiteral("The file “%1” was not placed: %2").arg(file, why);
+        QTest::newRow("one file dropped")
+            << ""
+            << "dropped" << QStringList{"b.PS"} << "The file “b.PS” was not placed: " + why;
+        QTest::newRow("two files dropped") << ""
+                                           << "dropped" << QStringList{"a.eps", "b.PS"}
+                                           << "The files “a.eps” and “b.PS” were not placed: " + why;
+        QTest::newRow("two files dropped, each with its why")
+            << ""
+            << "dropped" << QStringList{"a.eps", "f.txt"}
+            << "These 2 files were not placed:\na.eps (" + why.chopped(1) +
+                   ")\nf.txt (unsupported picture format)";
+        QTest::newRow("one file dropped on the Image page's mask well")
+            << ""
+            << "dropped on the mask well" << QStringList{"a.eps"}
+            << "The file “a.eps” was not placed: " + why;
+        QTest::newRow("two files dropped on the Graphic page's picture well")
+            << ""
+            << "dropped on the picture well" << QStringList{"a.eps", "b.PS"}
+            << "The files “a.eps” and “b.PS” were not placed: " + why;
+        QTest::newRow("one file chosen in Insert Image's panel")
+            << ""
+            << "inserted" << QStringList{"b.PS"} << "The picture \"b.PS\" was not inserted.\n" + why;
     }
-    void aPostScriptCellSaysWhyItIsNotPlaced()
+    void aPostScriptFileSaysWhyItIsNotPlaced()
     {
-        QFETCH(bool, browser);
-        QFETCH(QString, file);
-        QFETCH(bool, dragged);
+        QFETCH(QString, grid);
+        QFETCH(QString, how);
+        QFETCH(QStringList, files);
+        QFETCH(QString, said);
         ImportSettings::setAutomaticallyRearrangeDataHolders(false);
         const QString folder = mixedFolder();
         QVERIFY(!folder.isEmpty());
+        CAEnvironment::Roots roots = CAEnvironment::roots();
+        roots.generators = folder;
+        CAEnvironment::setRoots(roots);
+        const auto restore = qScopeGuard([] { CAEnvironment::resetRoots(); });
         FolderInBothGrids both(folder);
         QVERIFY(both.w.active);
         CanvasOfOneElement& c = both.c;
-        sw::CCPictCatalog* grid = both.show(browser);
-        QVERIFY(grid);
-        const int cell = int(cellHints(*grid).indexOf(QFileInfo(file).completeBaseName()));
-        QVERIFY(cell >= 0);
-        QTRY_VERIFY_WITH_TIMEOUT(grid->model().cellAt(cell).failed, 10000);
+        sw::CCGeneratorsBrowserView generated;
+        sw::CCPictCatalog* catalog = nullptr;
+        if (grid == "generated images") {
+            generated.resize(400, 500);
+            generated.show();
+            generated.loadPictures(true, false);
+            catalog = generated.catalog();
+        } else if (!grid.isEmpty()) {
+            catalog = both.show(grid == "folder browser");
+        }
+        QVERIFY(grid.isEmpty() || catalog);
 
         DialogScript script;
-        script.answer(dragged ? "dropRefused" : "PictureNotPlaced", sw::DialogRunner::AlertFirstButtonReturn);
-        const QPointF at = grid->cellFrame(cell).center();
-        if (dragged) {
-            QList<sw::CCPictCatalog::Drag> drags;
-            grid->setDragStarter(
-                [&drags](sw::CCPictCatalog*, sw::CCPictCatalog::Drag drag) { drags.append(drag); });
-            sw::test::sendMouse(grid, QEvent::MouseButtonPress, at);
-            sw::test::sendMouse(grid, QEvent::MouseMove,
-                                at + QPointF(QApplication::startDragDistance() + 1, 0));
-            sw::test::sendMouse(grid, QEvent::MouseButtonRelease, at);
-            QCOMPARE(drags.size(), 1);
-            const std::unique_ptr<QMimeData> data(drags.first().data);
-            QVERIFY(!drags.first().image.isNull());
-            c.canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
+        if (how == "inserted")
+            script.answerPanel("InsertPicture", sw::DialogRunner::OKButton, {folder + "/" + files.front()});
+        script.answer(how == "clicked"    ? "PictureNotPlaced"
+                      : how == "inserted" ? "PictureNotReadable"
+                                          : "dropRefused",
+                      sw::DialogRunner::AlertFirstButtonReturn);
+        std::unique_ptr<QMimeData> data;
+        if (catalog) {
+            const int cell = int(cellHints(*catalog).indexOf(QFileInfo(files.front()).completeBaseName()));
+            QVERIFY(cell >= 0);
+            QTRY_VERIFY_WITH_TIMEOUT(catalog->model().cellAt(cell).failed, 10000);
+            const QPointF at = catalog->cellFrame(cell).center();
+            if (how == "dragged") {
+                QList<sw::CCPictCatalog::Drag> drags;
+                catalog->setDragStarter(
+                    [&drags](sw::CCPictCatalog*, sw::CCPictCatalog::Drag drag) { drags.append(drag); });
+                sw::test::sendMouse(catalog, QEvent::MouseButtonPress, at);
+                sw::test::sendMouse(catalog, QEvent::MouseMove,
+                                    at + QPointF(QApplication::startDragDistance() + 1, 0));
+                sw::test::sendMouse(catalog, QEvent::MouseButtonRelease, at);
+                QCOMPARE(drags.size(), 1);
+                data.reset(drags.first().data);
+                QVERIFY(!drags.first().image.isNull());
+            } else {
+                QTest::mouseClick(catalog, Qt::LeftButton, {}, at.toPoint());
+            }
+        } else if (how == "inserted") {
+            QVERIFY(sw::ActionRouter::sendAction("insertImage:", &c.canvas, nullptr));
         } else {
-            QTest::mouseClick(grid, Qt::LeftButton, {}, at.toPoint());
+            // As a file manager drags them: their addresses.
+            data = std::make_unique<QMimeData>();
+            QList<QUrl> urls;
+            for (const QString& file : files)
+                urls << QUrl::fromLocalFile(folder + "/" + file);
+            data->setUrls(urls);
         }
+        if (how == "dropped on the mask well")
+            QVERIFY(!CCMaskImageView().concludeDrop(*data));
+        else if (how == "dropped on the picture well")
+            QVERIFY(!CCDImageView().concludeDragOperation(*data));
+        else if (data)
+            c.canvas.concludeDragOperation(data.get(), QPointF(60, 50), QPointF());
 
         QVERIFY(script.finished());
         QCOMPARE(script.alerts().size(), 1);
+        const sw::AlertRequest alert = script.alerts().front();
         const QString told =
-            script.alerts().front().messageText + '\n' + script.alerts().front().informativeText;
-        QVERIFY2(told.contains(file) && told.contains("not", Qt::CaseInsensitive) &&
-                     told.contains("placed") &&
-                     told.contains("unsupported picture format", Qt::CaseInsensitive),
-                 qPrintable(told));
+            alert.messageText + (alert.informativeText.isEmpty() ? "" : "\n") + alert.informativeText;
+        QCOMPARE(told, said);
+        QVERIFY2(!told.contains(folder), qPrintable(told));
         QVERIFY(c.element->GetComponents(0, false).empty());
         QVERIFY(!c.document->undoManager()->canUndo());
-        QCOMPARE(grid->selectedIndex(), -1);
+        if (catalog)
+            QCOMPARE(catalog->selectedIndex(), -1);
     }
 
     // The album grid holds the library's keys, captioned; a click selects the

@@ -353,6 +353,7 @@ bool CCDDocument::writeExport(const QString& path, const QString& type)
     }
     const QString name = QFileInfo(path).fileName();
     QString why;
+    const sw::PictureOutput::Naming naming(name);
     const QByteArray data = dataRepresentationOfType(type, &why);
     // The user would not have it without the pictures it leaves out: nothing more to say.
     if (data.isEmpty() && why == sw::PictureOutput::cancellation()) {

@@ -23,6 +23,7 @@
 #include "platform/UndoManager.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureKinds.h"
+#include "platform/picture/PictureOutput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -332,6 +333,8 @@ bool CCDDocument::writeFile(const QString& path, bool* flatFile, sw::DocumentPac
     const QString name = QFileInfo(path).fileName();
     QString why;
     bool written = false;
+    // Its previews are drawn for the file.
+    const sw::PictureOutput::Naming naming(name);
     const bool flat = sw::Defaults::standard().boolForKey(kSaveAsFile);
     *flatFile = flat;
     if (flat) {

@@ -17,6 +17,7 @@
 #include "platform/picture/PictureOutput.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
@@ -332,6 +333,7 @@ std::vector<CCDDocument::PreviewEntry> CCDDocument::imageArrayWithPath(const QSt
     // A list of its own, gone with its elements once the images are made.
     CFTCDDocumentController list;
     list.Serialize(archive);
+    const sw::PictureOutput::Naming naming(QFileInfo(path).fileName());
     Entries entries;
     // One Stop is for all the file's pages: those after it are drawn as their pictures are at hand,
     // and none is remembered, so that they are drawn again when next asked for.

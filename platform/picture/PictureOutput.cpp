@@ -19,6 +19,8 @@ constexpr int kMostRounds = 5;
 
 std::mutex g_mutex;
 PictureOutput::Confirmation g_confirmation;
+// What the waits of this thread's outputs name (Naming); empty: their `what`.
+thread_local QString t_made;
 
 QString capitalised(QString text)
 {
@@ -55,8 +57,9 @@ PictureOutput PictureOutput::prepare(const QPaintDevice& like, const std::functi
         // Every answer it takes is at hand.
         if (!needs.lackedAnything())
             break;
-        if (!PictureWork::waitUntil([&needs] { return !needs.anyPending(); },
-                                    QStringLiteral("Drawing the pictures of %1").arg(what), stop))
+        if (!PictureWork::waitUntil(
+                [&needs] { return !needs.anyPending(); },
+                QStringLiteral("Drawing the pictures of %1").arg(t_made.isEmpty() ? what : t_made), stop))
             return {Outcome::Stopped, what};
     }
     PictureOutput prepared(Outcome::Ready, what);
@@ -108,6 +111,13 @@ QString PictureOutput::cancellation()
 {
     return QStringLiteral(
         "it was cancelled: it would have left out pictures, or drawn them at lower resolution");
+}
+
+PictureOutput::Naming::Naming(const QString& made) : m_outer(std::exchange(t_made, made)) {}
+
+PictureOutput::Naming::~Naming()
+{
+    t_made = std::move(m_outer);
 }
 
 } // namespace sw

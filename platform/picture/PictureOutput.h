@@ -66,6 +66,21 @@ public:
     // The refusal of an output the user cancelled: its maker says nothing more.
     static QString cancellation();
 
+    // While one lives, the waits of the outputs made on this thread name what
+    // they make as the user knows it (an export's file, the document a print
+    // or a kept preview is of) in place of `what`, which their sentences keep.
+    class Naming
+    {
+    public:
+        explicit Naming(const QString& made);
+        ~Naming();
+        Naming(const Naming&) = delete;
+        Naming& operator=(const Naming&) = delete;
+
+    private:
+        QString m_outer;
+    };
+
     // Asked on the window's thread before an output is made without pictures, or with some at
     // lower resolution: true to make it all the same.
     using Confirmation = std::function<bool(const std::vector<LeftOut>& leftOut, const QString& what)>;

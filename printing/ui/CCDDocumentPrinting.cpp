@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/PluginPreload.h"
 #include "platform/Strings.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "printing/CCDLabelFlashPrinting.h"
@@ -162,6 +163,8 @@ void CCDDocumentPrinting::sheetDidEnd(CCDDocument& document, std::unique_ptr<Pri
     sheet->setContext(QVariant(QVariantMap()));
     document.setPreferredPaperID(sheet->paperFormatID());
 
+    // Its pictures are drawn for the document; a print into a file names the file once it is known.
+    const sw::PictureOutput::Naming naming(document.displayName());
     DiscPrinters printers = sharedDiscPrinters();
     if (parts().discPrinters.lightScribe)
         printers.lightScribe = parts().discPrinters.lightScribe;

@@ -6,12 +6,14 @@
 #include "printing/ui/SheetPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -106,6 +108,9 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 
     // The page's pictures from outside made first, together: stopped or cancelled, nothing is sent.
+    std::optional<sw::PictureOutput::Naming> naming;
+    if (!outputPath.isEmpty())
+        naming.emplace(QFileInfo(outputPath).fileName());
     const sw::PictureOutput prepared = sw::PictureOutput::prepare(
         printer,
         [&](QPainter& painter) {

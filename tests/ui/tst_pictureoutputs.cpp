@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "app/PictureProgress.h"
 #include "foundation/CCDMainPropertiesController.h"
+#include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "platform/picture/PictureDifference.h"
 #include "platform/picture/PictureHelper.h"
@@ -38,6 +39,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <qpa/qwindowsysteminterface.h>
@@ -52,9 +55,13 @@ namespace {
 
 const QString kFilePrinter = QStringLiteral("PDF");
 
-// The print sheet on plain A4, printing to the printer that writes the PDF file.
-void printIntoTheFile(DialogScript& script)
+// The print sheet on plain A4, printing to the printer that writes the PDF file, the labels as
+// "Print as vectors" or "Print as bitmaps" says.
+void printIntoTheFile(DialogScript& script, const QString& output, const QString& file)
 {
+    CCDMainPropertiesController::properties().vectorPrintingCheck(output ==
+                                                                  QLatin1String("Print as bitmaps"));
+    PaperPrintOperation::setFilePrinters({{kFilePrinter, file}});
     script.drive(QStringLiteral("PrintingView"), [](QDialog* sheet) {
         sheet->show();
         [&] {
@@ -66,6 +73,9 @@ void printIntoTheFile(DialogScript& script)
         }();
         return sheet->result();
     });
+    // Vectors: the pictures are made for the printer's page, after its panel.
+    if (output == QLatin1String("Print as vectors"))
+        script.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
 }
 
 // A reader that finds no drawing in the picture's bytes.
@@ -232,13 +242,7 @@ private slots:
 
         DialogScript answers;
         if (print) {
-            CCDMainPropertiesController::properties().vectorPrintingCheck(output ==
-                                                                          QLatin1String("Print as bitmaps"));
-            PaperPrintOperation::setFilePrinters({{kFilePrinter, file}});
-            printIntoTheFile(answers);
-            // Vectors: the pictures are made for the printer's page, after its panel.
-            if (output == QLatin1String("Print as vectors"))
-                answers.answer(QStringLiteral("PrintPanel"), QDialog::Accepted);
+            printIntoTheFile(answers, output, file);
         } else {
             picturewait::exportThroughThePanel(answers, file, int(exports.indexOf(output)));
         }
@@ -348,6 +352,84 @@ private slots:
         QVERIFY(answers.finished());
         QCOMPARE(answers.alerts().size(), 1);
         QCOMPARE(answers.alerts().front().messageText, said);
+    }
+
+    // An output's wait names what it makes as the user knows it: the file an export or a print into a
+    // file writes, the document a print is of, the file a save keeps its previews in. Its alert's
+    // sentences keep their own words.
+    void anOutputsWaitNamesWhatItMakes_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("file");  // in the test's folder; empty: none is written
+        QTest::addColumn<QString>("named"); // empty: the document's name
+        QTest::newRow("Export as PDF") << "Export as PDF"
+                                       << "Cover art.pdf"
+                                       << "Cover art.pdf";
+        QTest::newRow("Export as TIFF") << "Export as TIFF"
+                                        << "Cover art.tiff"
+                                        << "Cover art.tiff";
+        QTest::newRow("Export as JPEG") << "Export as JPEG"
+                                        << "Cover art.jpg"
+                                        << "Cover art.jpg";
+        // Vectors: drawn for the printer's page, once the panel has named the file.
+        QTest::newRow("Print as vectors") << "Print as vectors"
+                                          << "Printed.pdf"
+                                          << "Printed.pdf";
+        // Bitmaps: drawn before the panel, for the document.
+        QTest::newRow("Print as bitmaps") << "Print as bitmaps"
+                                          << "Printed.pdf"
+                                          << "";
+        QTest::newRow("Save") << "Save"
+                              << "Kept.slvdoc"
+                              << "Kept.slvdoc";
+    }
+    void anOutputsWaitNamesWhatItMakes()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, file);
+        QFETCH(QString, named);
+        const QString folder = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()));
+        const QString path = folder + u'/' + file;
+        CCDMainWindowController* window = m_env.openWindow();
+        QVERIFY(window);
+        CCDDocument* document = window->document();
+        sw::test::HeldHelper helper;
+        QVERIFY(picturewait::addPicture(*document,
+                                        picturewait::freshPicture(folder, QStringLiteral("cover.svg"))));
+        if (named.isEmpty())
+            named = document->displayName();
+
+        DialogScript answers;
+        QString selector;
+        QObject* responder = document;
+        const auto asSaved =
+            qScopeGuard([] { sw::Defaults::standard().removeObjectForKey(QStringLiteral("FTSaveAsFile")); });
+        if (output.startsWith(QLatin1String("Print"))) {
+            printIntoTheFile(answers, output, path);
+            answers.answer(QStringLiteral("PrintFailed"), sw::DialogRunner::AlertFirstButtonReturn);
+            selector = QStringLiteral("printDocument:");
+        } else if (output == QLatin1String("Save")) {
+            // A package keeps its previews.
+            sw::Defaults::standard().setBool(false, QStringLiteral("FTSaveAsFile"));
+            answers.answerPanel(QStringLiteral("saveDocument"), sw::DialogRunner::OKButton, {path});
+            selector = QStringLiteral("saveDocumentAs:");
+            responder = window;
+        } else {
+            const QStringList formats{QStringLiteral("PDF"), QStringLiteral("TIFF"), QStringLiteral("JPEG")};
+            picturewait::exportThroughThePanel(answers, path, int(formats.indexOf(output.section(u' ', -1))));
+            answers.answer(QStringLiteral("documentError"), sw::DialogRunner::AlertFirstButtonReturn);
+            selector = QStringLiteral("saveDocumentTo:");
+        }
+        QStringList waits;
+        {
+            const picturewait::StopPressed stop;
+            QVERIFY(sw::ActionRouter::sendAction(selector, responder, nullptr));
+            waits = stop.named();
+        }
+        QVERIFY(answers.finished());
+        // A save keeps its pictures first, each wait naming its picture.
+        const QStringList drawing = waits.filter(QRegularExpression(QStringLiteral("^Drawing the pictures")));
+        QCOMPARE(drawing, QStringList{QStringLiteral("Drawing the pictures of %1").arg(named)});
     }
 
     // The window manager's close in an output's wait comes after the whole command, not in the loop of

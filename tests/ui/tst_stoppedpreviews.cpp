@@ -21,7 +21,8 @@
 
 namespace {
 
-const QString kPreviewWait = QStringLiteral("Drawing the pictures of the preview");
+// The wait of a save's previews, and of a file's previews read, names the file.
+const QString kPreviewWait = QStringLiteral("Drawing the pictures of Stopped.slvdoc");
 // Where each element shows its picture, inside a disc label's ring and on a DVD cover; its centre
 // in a preview's pixels.
 const QRectF kPictured(140, 40, 60, 40);

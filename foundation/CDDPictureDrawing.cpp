@@ -530,9 +530,14 @@ void CDDPicture::paintCache(QPainter& painter, const DrawRequest& request, const
 
 void CDDPicture::drawPrint(const DrawRequest& request)
 {
-    // Refused, or (an output looked over before it is made) not yet read: nothing to lay out.
-    if (m_image->size().isEmpty())
+    // Refused, or (an output looked over before it is made) not yet read: nothing to lay out. Not yet
+    // read in an image drawn with what is at hand (a preview whose pictures the user stopped): its
+    // stand-in shows where it goes.
+    if (m_image->size().isEmpty()) {
+        if (!request.needs() && m_image->vector() && m_image->refusalCause() == sw::PictureRefusal::None)
+            drawStandIn(request);
         return;
+    }
     QPainter& painter = *request.drawer->painter();
     const QRectF& rect = request.rect;
     painter.save();

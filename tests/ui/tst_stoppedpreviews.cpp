@@ -34,6 +34,14 @@ bool showsThePicture(const QImage& preview)
     return qAlpha(pixel) > 200 && qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
+// A picture not read stands in as a light frame, where the paper is white.
+bool showsAStandIn(const QImage& preview)
+{
+    const QRgb pixel = preview.pixel(kPicturedCentre);
+    return qAlpha(pixel) > 200 && qRed(pixel) < 240 && qRed(pixel) > 200 && qGreen(pixel) == qRed(pixel) &&
+           qBlue(pixel) == qRed(pixel);
+}
+
 QList<int> typesOf(const std::vector<CCDDocument::PreviewEntry>& previews)
 {
     QList<int> types;
@@ -166,6 +174,8 @@ private slots:
             const auto previews = CCDDocument::documentPreviewWithPath(path, collage);
             QCOMPARE(typesOf(previews), types);
             QCOMPARE(showingThePicture(previews, pictured), QList<int>());
+            for (const int i : pictured)
+                QVERIFY2(showsAStandIn(previews[size_t(i)].image), qPrintable(QString::number(i)));
             if (flat)
                 QVERIFY(stop.named().count(kPreviewWait) > 0);
             if (collage) {

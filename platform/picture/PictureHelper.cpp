@@ -4,6 +4,8 @@
 #include "platform/Module.h"
 #include "platform/picture/PictureWork.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -28,6 +31,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -37,8 +41,17 @@ namespace sw::PictureHelper {
 namespace {
 
 constexpr int kMostSlots = 4;
-// A helper that has not said it is ready by then is not started.
-constexpr int kStartMilliseconds = 10'000;
+// A helper that has not said it is ready within this much work is not started.
+constexpr double kStartSeconds = 10;
+// Beyond a request's seconds, the work after which its helper is ended here: its own timer
+// and the kernel's limit behind it (PictureHelperMain.cpp) end it sooner unless a reader
+// keeps their signals from it.
+constexpr double kPastBoundSeconds = 4;
+// A helper that neither works nor can for this long (no thread of it running, nor waiting
+// for the processor or the disk: blocked, or stopped) is ended.
+constexpr double kStallSeconds = 30;
+// How often a helper's work is looked at while its answer is awaited.
+constexpr int kWatchMilliseconds = 100;
 // A helper asked nothing for this long is ended, as the desktop's thumbnailers
 // end: each holds some 34 MiB of libraries and pictures that an idle program
 // has no use for, while pictures asked as the user works find theirs warm.
@@ -71,8 +84,8 @@ QString g_lastFailure;
 std::atomic<int> g_started{0};
 std::atomic<int> g_requests{0};
 std::atomic<int> g_mainThreadRequests{0};
-std::atomic<int> g_lateEnds{0};
 std::atomic<int> g_alive{0};
+std::atomic<double> g_stallSeconds{kStallSeconds};
 std::atomic<quint64> g_nextId{1};
 
 std::array<Slot, kMostSlots>& allSlots()
@@ -120,7 +133,8 @@ std::vector<QByteArray> helperEnvironment()
 enum class End {
     Gone,    // its socket closed: it ended, and its status says why
     Broken,  // it lives, but what it said is no answer, or it cannot be asked
-    Late,    // the clock's deadline passed
+    Overran, // its work went past its bound, and it lives on
+    Stalled, // it neither worked nor could for kStallSeconds
     Stopped, // the user's Stop
 };
 
@@ -162,12 +176,11 @@ PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (end == End::Stopped) {
         answer.outcome = Outcome::Stopped;
-    } else if (ownBound || (killed && end == End::Gone)) {
+    } else if (ownBound || (killed && end == End::Gone) || end == End::Overran) {
         answer.outcome = Outcome::Overran;
-    } else if (end == End::Late) {
-        answer.outcome = Outcome::Overran;
-        answer.late = true;
-        ++g_lateEnds;
+    } else if (end == End::Stalled) {
+        answer.outcome = Outcome::Stalled;
+        answer.why = broken;
     } else if (end == End::Broken) {
         answer.outcome = Outcome::Failed;
         answer.why = broken;
@@ -267,6 +280,117 @@ bool start(Slot& slot, QString* why)
     return true;
 }
 
+// The seconds of work the process has done, all its threads' together; none when it cannot be told.
+std::optional<double> cpuSecondsOf(pid_t pid)
+{
+    clockid_t clock{};
+    timespec spent{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &spent) != 0)
+        return std::nullopt;
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
+// Whether a thread of the process runs or waits to: for the processor (R) or the disk (D),
+// which a machine busy or short of memory makes long. Sleeping on anything else, or stopped,
+// it does nothing until something outside its work wakes it.
+bool runnable(pid_t pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + u'/' + task + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses, which may hold anything: the state.
+        const QByteArray line = stat.readAll();
+        const qsizetype state = line.lastIndexOf(')') + 2;
+        if (state > 1 && state < line.size() && (line[state] == 'R' || line[state] == 'D'))
+            return true;
+    }
+    return false;
+}
+
+// A helper's work while its answer is awaited, told by the kernel: what ends it is the work
+// it did, never the clock, so that a machine however busy only makes it later.
+class Watch
+{
+public:
+    enum class Verdict { Working, Overran, Stalled };
+
+    // Past `seconds` of work from now on, it is ended.
+    Watch(pid_t pid, double seconds)
+        : m_pid(pid), m_seconds(seconds), m_began(cpuSecondsOf(pid)), m_lastSpent(m_began.value_or(0)),
+          m_lastWorked(Clock::now())
+    {
+    }
+
+    Verdict look()
+    {
+        const std::optional<double> spent = cpuSecondsOf(m_pid);
+        // Gone already: its socket says how it ended.
+        if (!spent)
+            return Verdict::Working;
+        if (!m_began)
+            m_began = spent;
+        if (*spent - *m_began > m_seconds)
+            return Verdict::Overran;
+        const Clock::time_point now = Clock::now();
+        if (*spent != m_lastSpent || runnable(m_pid)) {
+            m_lastSpent = *spent;
+            m_lastWorked = now;
+            return Verdict::Working;
+        }
+        return now - m_lastWorked >= std::chrono::duration<double>(m_stallSeconds) ? Verdict::Stalled
+                                                                                   : Verdict::Working;
+    }
+
+    QString stalled() const
+    {
+        return QStringLiteral("the picture helper stopped responding: for %1 s it did no work and waited for "
+                              "neither the processor nor the disk")
+            .arg(m_stallSeconds);
+    }
+
+private:
+    pid_t m_pid;
+    double m_seconds;
+    double m_stallSeconds = g_stallSeconds;
+    std::optional<double> m_began;
+    double m_lastSpent = 0;
+    Clock::time_point m_lastWorked;
+};
+
+enum class Awaited { Ready, Overran, Stalled, Stopped };
+
+// Until the helper's answer begins to come, its work ends it, or the request is stopped.
+Awaited awaitAnswer(int socket, Watch& watch, const std::function<bool()>& stopped)
+{
+    for (;;) {
+        if (stopped && stopped())
+            return Awaited::Stopped;
+        pollfd wait{.fd = socket, .events = POLLIN, .revents = 0};
+        const int ready = ::poll(&wait, 1, kWatchMilliseconds);
+        if (ready > 0)
+            return Awaited::Ready;
+        if (ready < 0 && errno != EINTR)
+            return Awaited::Ready; // the read says what became of the helper
+        switch (watch.look()) {
+        case Watch::Verdict::Working:
+            break;
+        case Watch::Verdict::Overran:
+            return Awaited::Overran;
+        case Watch::Verdict::Stalled:
+            return Awaited::Stalled;
+        }
+    }
+}
+
+// What remains of a frame begun: the writes of a helper whose work is done, which nothing
+// but a stall keeps from coming.
+QDeadlineTimer restOfAFrame()
+{
+    return QDeadlineTimer(qint64(g_stallSeconds * 1000));
+}
+
 // A helper started says it is ready before it is asked anything.
 bool awaitReady(Slot& slot, QString* why)
 {
@@ -274,8 +398,11 @@ bool awaitReady(Slot& slot, QString* why)
         return true;
     QByteArray ready;
     int pixels = -1;
-    if (!PictureProtocol::readFrame(slot.socket, &ready, &pixels, QDeadlineTimer(kStartMilliseconds)) ||
-        pixels >= 0 || ready.size() != PictureProtocol::kReadyBytes) {
+    Watch watch(slot.pid, kStartSeconds);
+    const Awaited awaited = awaitAnswer(slot.socket, watch, {});
+    if (awaited != Awaited::Ready ||
+        !PictureProtocol::readFrame(slot.socket, &ready, &pixels, restOfAFrame()) || pixels >= 0 ||
+        ready.size() != PictureProtocol::kReadyBytes) {
         if (pixels >= 0)
             ::close(pixels);
         ended(slot, End::Broken);
@@ -286,27 +413,6 @@ bool awaitReady(Slot& slot, QString* why)
     slot.ready = true;
     ++slot.generation;
     return true;
-}
-
-enum class Awaited { Ready, Expired, Stopped };
-
-// Until the helper's answer begins to come, the deadline passes, or the request is stopped.
-Awaited awaitAnswer(int socket, const QDeadlineTimer& deadline, const std::function<bool()>& stopped)
-{
-    for (;;) {
-        if (stopped && stopped())
-            return Awaited::Stopped;
-        if (deadline.hasExpired())
-            return Awaited::Expired;
-        const qint64 slice =
-            stopped ? std::min<qint64>(deadline.remainingTime(), 100) : deadline.remainingTime();
-        pollfd wait{.fd = socket, .events = POLLIN, .revents = 0};
-        const int ready = ::poll(&wait, 1, int(std::min<qint64>(slice, INT_MAX)));
-        if (ready > 0)
-            return Awaited::Ready;
-        if (ready < 0 && errno != EINTR)
-            return Awaited::Ready; // the read says what became of the helper
-    }
 }
 
 } // namespace
@@ -435,25 +541,31 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
             answer.outcome = Outcome::Answered;
             continue;
         }
-        const QDeadlineTimer deadline(qint64((2 * requests[i].seconds + 2) * 1000));
+        Watch watch(slot.pid, requests[i].seconds + kPastBoundSeconds);
         QByteArray message;
         int pixels = -1;
         std::optional<PictureProtocol::Reply> reply;
-        const Awaited awaited = awaitAnswer(slot.socket, deadline, stopped);
+        const Awaited awaited = awaitAnswer(slot.socket, watch, stopped);
         const QString unreadable = QStringLiteral("the picture helper's answer cannot be read");
         if (awaited == Awaited::Stopped) {
             answer = ended(slot, End::Stopped);
-        } else if (awaited == Awaited::Ready &&
-                   PictureProtocol::readFrame(slot.socket, &message, &pixels, deadline)) {
+        } else if (awaited == Awaited::Overran) {
+            answer = ended(slot, End::Overran);
+        } else if (awaited == Awaited::Stalled) {
+            answer = ended(slot, End::Stalled, watch.stalled());
+        } else if (const QDeadlineTimer rest = restOfAFrame();
+                   PictureProtocol::readFrame(slot.socket, &message, &pixels, rest)) {
             reply = PictureProtocol::decodeReply(message, pixels);
             if (pixels >= 0)
                 ::close(pixels);
             if (!reply)
                 answer = ended(slot, End::Broken, unreadable);
-        } else if (deadline.hasExpired()) {
-            answer = ended(slot, End::Late);
         } else if (peerGone(slot.socket)) {
             answer = ended(slot, End::Gone);
+        } else if (rest.hasExpired()) {
+            answer =
+                ended(slot, End::Stalled,
+                      QStringLiteral("the picture helper stopped responding in the middle of its answer"));
         } else {
             answer = ended(slot, End::Broken, unreadable);
         }
@@ -512,9 +624,9 @@ int requests()
     return g_requests;
 }
 
-int lateEnds()
+double setStallSeconds(double seconds)
 {
-    return g_lateEnds;
+    return g_stallSeconds.exchange(seconds);
 }
 
 int alive()

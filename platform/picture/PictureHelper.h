@@ -8,10 +8,18 @@
 //
 // Bounds of a request: its seconds of work (the helper's CPU time, counted by
 // a timer of its own that ends it, RLIMIT_CPU behind that) and its memory
-// (RLIMIT_AS, which the sanitizer builds cannot take); the program waits for
-// the answer no longer than twice those seconds and two more of the clock (a
-// machine too busy to give the helper its time), then ends the helper: late,
-// which is not held against the picture beyond this process.
+// (RLIMIT_AS, which the sanitizer builds cannot take). The program judges a
+// helper by the work it did, never by the clock: on a machine too busy to give
+// it its time, the answer is only later, and a picture's outcome (answered,
+// beyond its bound, its reader failed) is the same at any load. While an
+// answer is awaited, the program looks at the helper's CPU time and the state
+// of its threads: one whose work passed its bound by a few seconds more (a
+// reader that kept the timer's signals from it) is ended as beyond its bound;
+// one that for half a minute of the clock did no work and could not (no thread
+// of it running, nor waiting for the processor or the disk: blocked, or
+// stopped) is ended as stalled, which says nothing of the work the picture
+// takes and is not held against it beyond this process. Starting, a helper
+// is judged alike, within ten seconds of work.
 //
 // Helpers start when the first request needs one, not with the program, and
 // stay for the next while requests come: as many as there are picture threads
@@ -33,8 +41,9 @@ namespace sw::PictureHelper {
 
 enum class Outcome {
     Answered, // the helper's reply, which may be a refusal
-    Overran,  // stopped at its bound of work, memory or time (`late`)
+    Overran,  // stopped at its bound of work or memory
     Failed,   // the helper ended otherwise (a crash, an abort)
+    Stalled,  // it did no work and could not for long (blocked, or stopped): ended
     Missing,  // no helper could be started
     Stopped,  // stopped by the user: the helper was ended
 };
@@ -43,10 +52,7 @@ struct Answer
 {
     Outcome outcome = Outcome::Failed;
     PictureProtocol::Reply reply;
-    QString why; // Failed: what happened to the helper
-    // Overran by the clock only, its bound of work not reached: a machine too
-    // busy at the time may give it its seconds later, so this is not remembered.
-    bool late = false;
+    QString why; // Failed, Stalled: what happened to the helper
 };
 
 // What a request for a picture from outside may spend, whatever its kind, in
@@ -120,11 +126,12 @@ QString takeLastFailure();
 int started();
 int requests();
 int requestsFromMainThread();
-// Requests the clock ended (`late`): a machine too busy for a test's bound of work to be reached.
-int lateEnds();
 // Helpers running now.
 int alive();
 // Tests: how long a helper may be idle before it is ended; returns the bound it replaces.
 double setIdleSeconds(double seconds);
+// Tests: how long a helper may do no work and be unable to before it is ended; returns the bound it
+// replaces.
+double setStallSeconds(double seconds);
 
 } // namespace sw::PictureHelper

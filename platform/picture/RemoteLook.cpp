@@ -95,13 +95,20 @@ void RemoteLook::decide(const PictureWork::StopPtr& stop)
     case Outcome::Answered:
         break;
     case Outcome::Overran:
-        refuse(PictureProtocol::tooMuchWork(m_source->kind, seconds), PictureRefusal::Costly, !answer.late);
+        refuse(PictureProtocol::tooMuchWork(m_source->kind, seconds), PictureRefusal::Costly, true);
         return;
     case Outcome::Failed:
         // What became of the helper is for the log; the user is told what it means for the picture.
         SW_LOG() << QStringLiteral("%1 picture refused: %2").arg(kind, answer.why);
         refuse(QStringLiteral("the %1 picture cannot be read: its reader failed on it").arg(kind),
                PictureRefusal::Unreadable, true);
+        return;
+    case Outcome::Stalled:
+        // Something beside the picture may have held its reader (a process stopped from outside): not
+        // remembered.
+        SW_LOG() << QStringLiteral("%1 picture refused: %2").arg(kind, answer.why);
+        refuse(QStringLiteral("the %1 picture cannot be read: its reader stopped responding").arg(kind),
+               PictureRefusal::Unreadable, false);
         return;
     case Outcome::Missing:
         refuse(QStringLiteral("the %1 picture cannot be read: %2").arg(kind, answer.why),

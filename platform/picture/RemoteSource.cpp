@@ -110,6 +110,7 @@ void RemoteSource::charge(const Answer& answer, double allowed)
         break;
     case Outcome::Overran:
     case Outcome::Failed:
+    case Outcome::Stalled:
         spending->spend(allowed);
         break;
     case Outcome::Missing:
@@ -144,7 +145,7 @@ RemoteSource::Asked RemoteSource::ask(const PictureProtocol::Request& request,
     }
     Answer answer = picture().ask(request, endedBy(stop));
     charge(answer, request.seconds);
-    asked.overran = (answer.outcome == Outcome::Overran && !answer.late) || answer.reply.stopped;
+    asked.overran = answer.outcome == Outcome::Overran || answer.reply.stopped;
     switch (answer.outcome) {
     case Outcome::Answered:
         if (answer.reply.done) {
@@ -159,6 +160,7 @@ RemoteSource::Asked RemoteSource::ask(const PictureProtocol::Request& request,
         asked.refusal = PictureRefusal::Costly;
         break;
     case Outcome::Failed:
+    case Outcome::Stalled:
         asked.why = answer.why;
         asked.refusal = PictureRefusal::Unreadable;
         break;

@@ -6,11 +6,10 @@
 // elsewhere; and pictures decided beside the window: a screen's drawing never
 // waits (a stand-in, then the drawing once it came, told to the main thread)
 // and the window's thread asks no helper; what was refused or drawn beyond its
-// bound stays so for the same bytes in the next process, but not what only
-// the clock ended; a document's budget of wasted work ends its drawings; Stop
-// ends what runs, and a request stopped before its turn starts nothing; an
-// export with the answers kept asks no helper at all; and replies and frames
-// that are no answer are refused.
+// bound stays so for the same bytes in the next process, and a machine too
+// busy to give the helpers their time changes no outcome; a document's budget of wasted work ends its
+// drawings; Stop ends what runs, and a request stopped before its turn starts nothing; an export with the
+// answers kept asks no helper at all; and replies and frames that are no answer are refused.
 #include "HeldHelper.h"
 #include "HeldPictureThreads.h"
 #include "TestSupport.h"
@@ -548,16 +547,12 @@ private slots:
         if (!refused)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
         QString first;
-        const int late = sw::PictureHelper::lateEnds();
         {
             const auto image = sw::Image::fromData(bytes, &first);
             QCOMPARE(!image, refused);
             if (image)
                 (void)image->rasterized(pixels);
         }
-        // Ended by the clock, not its bound of work, it is rightly not remembered.
-        if (sw::PictureHelper::lateEnds() != late)
-            QSKIP("the machine was too busy for the picture to reach its bound of work");
         sw::PictureCache::clearMemory();
         const int asked = sw::PictureHelper::requests();
         QString again;
@@ -614,8 +609,7 @@ private slots:
             const auto look = sw::PictureCache::look(sw::PictureCache::key(sw::ImageKind::Svg, bytes));
             return look ? look->overranAt : -1;
         };
-        if (sw::PictureHelper::lateEnds() == 0)
-            QVERIFY(overran(firstBytes) > 0);
+        QVERIFY(overran(firstBytes) > 0);
         QCOMPARE(overran(secondBytes), 0);
     }
 
@@ -803,53 +797,110 @@ private slots:
         QCOMPARE(sw::PictureHelper::started(), started);
     }
 
-    // A helper the machine gives no time (stopped here) is ended by the clock,
-    // its bound of work not reached: the picture is refused, or not drawn, in
-    // this process only, and the next asks again.
-    void lateIsNotRemembered_data()
+    // A machine too busy to give a helper its time (the helpers stopped here, past the while the
+    // program once waited by the clock, then let go) changes no picture's outcome: each is read,
+    // refused for its cost, or its reader's failure, as on a quiet machine, and remembered as such.
+    // Only a helper that does no work and cannot (stopped for good) is ended, for that, and the next
+    // process asks again.
+    void aBusyMachineChangesNoOutcome_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("pixels"); // none: its first look
-        QTest::newRow("its first look") << QSize();
-        QTest::newRow("a drawing") << QSize(90, 60);
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<QString>("refusal"); // what it says; none: read
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<bool>("remembered");
+        const int none = int(sw::PictureRefusal::None);
+        QTest::newRow("its first look") << plainSvg(0x305070) << QSize() << true << QString() << none << true;
+        QTest::newRow("a drawing") << plainSvg(0x507030) << QSize(90, 60) << true << QString() << none
+                                   << true;
+        QTest::newRow("a reader that crashes")
+            << outside(QStringLiteral("convolve-order21.svg"), 5) << QSize() << true
+            << "the SVG picture cannot be read: its reader failed on it"
+            << int(sw::PictureRefusal::Unreadable) << true;
+        QTest::newRow("beyond its bound of work")
+            << outside(QStringLiteral("turbulence.svg"), 5) << QSize() << true
+            << "the SVG picture takes more than 1 s of work to draw" << int(sw::PictureRefusal::Costly)
+            << true;
+        QTest::newRow("a helper stopped for good") << plainSvg(0x703050) << QSize() << false
+                                                   << "the SVG picture cannot be read: its reader stopped "
+                                                      "responding"
+                                                   << int(sw::PictureRefusal::Unreadable) << false;
     }
-    void lateIsNotRemembered()
+    void aBusyMachineChangesNoOutcome()
     {
+        QFETCH(QByteArray, bytes);
         QFETCH(QSize, pixels);
-        const QByteArray bytes = plainSvg(pixels.isEmpty() ? 0x305070 : 0x507030);
+        QFETCH(bool, resumed);
+        QFETCH(QString, refusal);
+        QFETCH(int, cause);
+        QFETCH(bool, remembered);
         std::shared_ptr<sw::Image> image;
         if (!pixels.isEmpty()) {
             image = sw::Image::fromData(bytes);
             QVERIFY(image);
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("could not be drawn")));
         }
         for (int slot = 0; slot < sw::PictureHelper::count(); ++slot)
             QVERIFY(sw::PictureHelper::Session(slot).generation() != 0);
         const std::vector<pid_t> helpers = helperProcesses();
         QCOMPARE(int(helpers.size()), sw::PictureHelper::count());
-        const auto resume = [&helpers] {
+        const double stall = sw::PictureHelper::setStallSeconds(resumed ? 30 : 0.5);
+        const auto resume = [&helpers, stall] {
             for (const pid_t helper : helpers)
                 ::kill(helper, SIGCONT);
+            sw::PictureHelper::setStallSeconds(stall);
         };
-        auto resumeAtAnyEnd = qScopeGuard(resume);
+        // Let go a second after the program would once have ended it by the clock: twice its seconds
+        // of work and two more from its request.
+        const double seconds = pixels.isEmpty() ? sw::PictureHelper::Budget::firstLook(bytes.size())
+                                                : sw::PictureHelper::Budget::drawing(bytes.size());
+        const int asked = sw::PictureHelper::requests();
+        std::atomic<bool> over{false};
+        std::thread letGo;
+        const auto resumeNow = qScopeGuard([&] {
+            over = true;
+            if (letGo.joinable())
+                letGo.join();
+            resume();
+        });
         for (const pid_t helper : helpers)
             QVERIFY(::kill(helper, SIGSTOP) == 0);
-        if (pixels.isEmpty()) {
-            QString why;
-            QVERIFY(!sw::Image::fromData(bytes, &why));
-            QVERIFY2(why.contains(QStringLiteral("work to draw")), qPrintable(why));
-        } else {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be drawn")));
-            (void)image->rasterized(pixels);
+        if (resumed)
+            letGo = std::thread([&over, asked, seconds, resume] {
+                while (sw::PictureHelper::requests() == asked && !over)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (!over)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(2 * seconds + 3));
+                resume();
+            });
+        if (!pixels.isEmpty()) {
+            QVERIFY(redInTheMiddle(image->rasterized(pixels)) < 0x60); // the picture's, not the stand-in
+            return;
         }
-        resume();
-        resumeAtAnyEnd.dismiss();
+        const auto decided = [](const QByteArray& bytes) {
+            const auto look = sw::Image::fromDataSoon(bytes);
+            return look && look->waitForLook(QStringLiteral("Reading the picture")) ? look : nullptr;
+        };
+        image = decided(bytes);
+        QVERIFY(image);
+        QCOMPARE(image->errorString().isEmpty(), refusal.isEmpty());
+        QVERIFY2(image->errorString().startsWith(refusal, Qt::CaseInsensitive),
+                 qPrintable(image->errorString()));
+        QCOMPARE(int(image->refusalCause()), cause);
+        const QString said = image->errorString();
+        // The next process: what was decided of the picture is kept, or it is asked again and read.
         image.reset();
         sw::PictureCache::clearMemory();
-        const int asked = sw::PictureHelper::requests();
-        const auto again = sw::Image::fromData(bytes);
+        over = true;
+        if (letGo.joinable())
+            letGo.join();
+        resume();
+        const int before = sw::PictureHelper::requests();
+        const auto again = decided(bytes);
         QVERIFY(again);
-        if (!pixels.isEmpty())
-            QVERIFY(redInTheMiddle(again->rasterized(pixels)) < 0x60); // the picture's, not the stand-in
-        QVERIFY(sw::PictureHelper::requests() > asked);
+        QCOMPARE(sw::PictureHelper::requests() == before, remembered);
+        QCOMPARE(again->errorString(), remembered ? said : QString());
     }
 
     // A reply is bytes from another process: one altered anywhere is refused

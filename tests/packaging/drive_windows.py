@@ -24,8 +24,10 @@ the Fill & Shadow page found by its name as written, in the menu and the propert
 opened again from the tool bar leaving the keys with the edited text; the Colors panel and the Text page
 showing the colour and the spacings at a caret; Escape on the question about the changes at Quit keeping
 the document; Basic colors swatches showing their colour when pressed and dragged onto a box (a text keeps its letters);
-a text typed over the centre hole's margin still drawn after the click that ends its edit; and the
-application quits from its menu (the caller checks that it ends cleanly).
+a document's pictures read again and stopped in the page strip, shown as light frames with the strip
+saying how many were not read, then saved with its previews' wait stopped, still keeping a preview for
+every element; a text typed over the centre hole's margin still drawn after the click that ends its edit;
+and the application quits from its menu (the caller checks that it ends cleanly).
 
     drive_windows.py <work folder> <the user's data folder> term-under-export
 
@@ -1563,6 +1565,86 @@ def step_a_picture_left_out_is_named():
         fail("the cancelled export said more after the user's Cancel")
 
 
+def slow_svg(seed):
+    """An SVG of many small squares (about 15 MB), which takes its reader seconds even at a first look's
+    size, well within the bound its size gives it; the seed makes its bytes its own."""
+    state = seed * 2654435761 % 4294967296
+    squares = []
+    for _ in range(250000):
+        state = (state * 1103515245 + 12345) % 2147483648
+        squares.append('<rect x="%d" y="%d" width="9" height="9" fill="#%06x"/>'
+                       % (state % 590, (state >> 10) % 590, state % 16777216))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="600" height="600">\n%s\n</svg>\n'
+            % "\n".join(squares)).encode()
+
+
+def strip_label(text):
+    """The document window's page strip saying this of its pictures, or None."""
+    return find_first(document_window(), lambda n: n.get_role_name() == "label" and showing(n) and
+                      n.get_name() == text)
+
+
+def step_stopped_pictures_keep_their_places_and_previews(cx, cy):
+    """The document saved as Refused, its pictures replaced by slow ones and read again: Stop in the page
+    strip while they are read leaves them shown where they are, as light frames, and the strip says how
+    many were not read (it went blank, and pictures stopped past a spent budget were blank on the canvas).
+    Saved under another name, the save's wait for them names the file, and Stop there still keeps a preview
+    for every element, the stopped one drawing its picture's stand-in (the element whose picture was
+    stopped had no preview: a template made of the file showed a page fewer)."""
+    package = os.path.join(WORK, "Refused.slvdoc")
+    pictures = sorted(name for name in os.listdir(package) if name.endswith(".svg"))
+    if not pictures:
+        fail("the document saved as Refused holds no SVG picture: %r" % os.listdir(package))
+    for seed, name in enumerate(pictures):
+        with open(os.path.join(package, name), "wb") as stream:
+            stream.write(slow_svg(seed + 1))
+    add_then_revert()
+    reading = "Reading a picture…" if len(pictures) == 1 else "Reading %d pictures…" % len(pictures)
+    wait_for(lambda: strip_label(reading), "the page strip saying %r" % reading)
+    click(find("push button", "Stop Drawing Pictures", document_window()))
+    stopped = "A picture not read" if len(pictures) == 1 else "%d pictures not read" % len(pictures)
+    wait_for(lambda: strip_label(stopped), "the page strip saying %r after Stop" % stopped)
+
+    # Where the shown element has its picture: its light frame, not the paper.
+    with open(os.path.join(package, "doc.thread"), "rb") as stream:
+        root = plistlib.load(stream)
+    shown = int(root.get("Current Page Number", 0))
+    page = root["Quiverbox Pages"][shown]
+    width, height = float(page["Card Width"]), float(page["Card Height"])
+    framed = [record for record in components(package, shown) if record.get("Data Ref") in pictures]
+    if not framed:
+        fail("the element shown holds none of the pictures read again")
+    x, y, w, h = bounds(framed[-1])
+    px, py = cx + x + w / 2 - width / 2, cy + y + h / 2 - height / 2
+    grey = screen_grey(px - 2, py - 2, px + 3, py + 3)
+    if not grey or max(max(row) for row in grey) > 245:
+        fail("the stopped picture's place on the canvas shows %r, not its light frame" % grey)
+
+    target = os.path.join(WORK, "Stopped.slvdoc")
+    menu("File", "Save As...")
+    save_panel_answer(target)
+    sheet = wait_for(lambda: find_first(application(), lambda n: n.get_role_name() == "dialog" and
+                                        n.get_name() == "Drawing Pictures" and showing(n)),
+                     "the wait of the save's previews")
+    said = [n.get_name() for n in find_all(sheet, lambda n: n.get_role_name() == "label" and showing(n))]
+    if "Drawing the pictures of Stopped.slvdoc" not in said:
+        fail("the wait of the save's previews says %r, not the file it makes" % said)
+    click(find("push button", "Stop", sheet))
+    wait_for(lambda: os.path.exists(os.path.join(target, "doc.thread")), "the document saved as Stopped")
+    settle()
+    with open(os.path.join(target, "doc.thread"), "rb") as stream:
+        saved = plistlib.load(stream)
+    previews = [entry.get("Document Preview Path") for entry in saved.get("Document Preview", [])]
+    elements = len(saved["Quiverbox Pages"])
+    if previews != ["PreviewDElement%d.png" % (i + 1) for i in range(elements)]:
+        fail("the document of %d elements saved with its previews' pictures stopped lists the previews %r"
+             % (elements, previews))
+    missing = [entry["Document Preview Path"] for entry in saved["Document Preview"]
+               if not os.path.isfile(os.path.join(target, "Preview", entry["Document Preview Path"]))]
+    if missing:
+        fail("the document saved as Stopped lacks the previews %r" % missing)
+
+
 def step_audio_cd_says_why_empty():
     """The music pane's Audio CD sheet on a machine without a CD drive (or without an audio CD in it) says so
     where the list would be, not an empty list."""
@@ -2698,6 +2780,8 @@ def main():
     step_swatches_pressed_and_dragged()
     # Saves the document as Refused, where it stays.
     step_a_picture_left_out_is_named()
+    # Saves the document as Stopped, where it stays.
+    step_stopped_pictures_keep_their_places_and_previews(cx, cy)
     # Last: the window it leaves behind was not chosen again (nothing to choose it on this screen).
     step_text_over_the_hole_stays_drawn()
 

@@ -84,9 +84,9 @@ DOCUMENT = os.path.join(WORK, "Drive.slvdoc")
 PACKAGES = [DOCUMENT, os.path.join(DATA, "My Templates", "Drive Template.slvdoc"),
             os.path.join(WORK, "Colour.slvdoc")]
 # How long a wait goes on before it fails. Every wait ends as soon as the window, title or file it is
-# for shows, so this only bounds a failing run; a machine loaded with twice as many busy processes as
-# cores answers some within tens of seconds.
-PATIENCE = 90
+# for shows, so this only bounds a failing run; a machine loaded with ten times as many busy processes as
+# cores, and the other tests beside, answers some after more than a minute and a half.
+PATIENCE = 240
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 STARTED = time.monotonic()
 

@@ -6,22 +6,32 @@
 
 #include <QCache>
 #include <QColor>
+#include <QDir>
 #include <QPainter>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <utility>
+
+#include <unistd.h>
+#include <zlib.h>
 
 namespace sw {
 
 namespace {
 
-// A last good drawing is kept no larger than this (it is scaled to what is asked).
+// A last good drawing is kept no larger than this (it is scaled to what is asked); held by its
+// picture up to the second, a larger one only as long as it is kept among all pictures' drawings.
 constexpr qint64 kMaxKeptPixels = 1024 * 1024;
+constexpr qint64 kMaxHeldGoodPixels = 256 * 256;
 // The drawings of all pictures kept for the next output or zoom that asks again: a
 // document's worth at a print's resolution, whatever the number of pictures.
-constexpr qsizetype kMostRecentKilobytes = 96 * 1024;
+constexpr qsizetype kMostRecentKilobytes = RemoteDrawings::kKeptBytes / 1024;
+// What outputs hold in memory, among all pictures.
+std::atomic<qint64> g_heldBytes{0};
 
 std::atomic<quint64> g_nextPicture{1};
 
@@ -101,6 +111,160 @@ QImage frame(const QSize& pixels, bool crossed)
 
 } // namespace
 
+namespace {
+
+// Where drawings outputs hold past their bound wait: one file for the process, gone with it
+// whatever ends it, emptied whenever nothing waits in it.
+class WaitingFile
+{
+public:
+    static WaitingFile& one()
+    {
+        // Never destroyed: drawings may still be let go while the process exits.
+        static WaitingFile& file = *new WaitingFile;
+        return file;
+    }
+
+    struct Place
+    {
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+    // Packed at the end of the file; none when it cannot be written.
+    std::optional<Place> add(const QImage& image)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_file.isOpen()) {
+            m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/.sleevewright-drawings-XXXXXX"));
+            if (!m_file.open())
+                return std::nullopt;
+            ::unlink(QFile::encodeName(m_file.fileName()).constData());
+        }
+        z_stream stream = {};
+        // Speed over size: it is read back within the same output.
+        if (deflateInit(&stream, 1) != Z_OK)
+            return std::nullopt;
+        stream.next_in = const_cast<Bytef*>(image.constBits());
+        stream.avail_in = uInt(image.sizeInBytes());
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        const Place place{.offset = m_end};
+        qint64 end = m_end;
+        int status = Z_OK;
+        bool written = true;
+        while (status == Z_OK && written) {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_out = uInt(chunk.size());
+            status = deflate(&stream, Z_FINISH);
+            const qint64 out = chunk.size() - qint64(stream.avail_out);
+            written = ::pwrite(m_file.handle(), chunk.constData(), size_t(out), end) == out;
+            end += out;
+        }
+        deflateEnd(&stream);
+        if (status != Z_STREAM_END || !written)
+            return std::nullopt;
+        m_end = end;
+        ++m_waiting;
+        return Place{.offset = place.offset, .length = end - place.offset};
+    }
+
+    // Into pixels of the size it was packed from; false when it does not read back whole.
+    bool read(const Place& place, QImage& image) const
+    {
+        z_stream stream = {};
+        if (inflateInit(&stream) != Z_OK)
+            return false;
+        stream.next_out = image.bits();
+        stream.avail_out = uInt(image.sizeInBytes());
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        qint64 at = place.offset;
+        const qint64 end = place.offset + place.length;
+        int status = Z_OK;
+        while (status == Z_OK) {
+            if (stream.avail_in == 0) {
+                const ssize_t read = ::pread(m_file.handle(), chunk.data(),
+                                             size_t(std::min<qint64>(chunk.size(), end - at)), at);
+                if (read <= 0)
+                    break;
+                at += read;
+                stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+                stream.avail_in = uInt(read);
+            }
+            status = inflate(&stream, Z_NO_FLUSH);
+        }
+        inflateEnd(&stream);
+        return status == Z_STREAM_END && stream.avail_out == 0;
+    }
+
+    void remove()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (--m_waiting == 0 && ::ftruncate(m_file.handle(), 0) == 0)
+            m_end = 0;
+    }
+
+private:
+    std::mutex m_mutex;
+    QTemporaryFile m_file;
+    qint64 m_end = 0;
+    int m_waiting = 0;
+};
+
+} // namespace
+
+// A drawing an output holds until it has drawn it: in memory within the bound of what outputs
+// hold, else packed in the file drawings wait in, and read back when it is drawn.
+class HeldDrawing
+{
+public:
+    static std::shared_ptr<const HeldDrawing> of(const QImage& image)
+    {
+        auto held = std::make_shared<HeldDrawing>(image.size(), image.format());
+        const qint64 bytes = image.sizeInBytes();
+        if (g_heldBytes.fetch_add(bytes) + bytes > RemoteDrawings::kHeldBytes) {
+            g_heldBytes -= bytes;
+            held->m_place = WaitingFile::one().add(image);
+            if (held->m_place)
+                return held;
+            // No room on the disk: held as it is, past the bound, rather than not drawn.
+            SW_LOG() << "A drawing an output holds could not wait in a file: it is held in memory";
+            g_heldBytes += bytes;
+        }
+        held->m_pixels = image;
+        held->m_counted = bytes;
+        return held;
+    }
+
+    HeldDrawing(const QSize& size, QImage::Format format) : m_size(size), m_format(format) {}
+    ~HeldDrawing()
+    {
+        g_heldBytes -= m_counted;
+        if (m_place)
+            WaitingFile::one().remove();
+    }
+    HeldDrawing(const HeldDrawing&) = delete;
+    HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+    QSize size() const { return m_size; }
+
+    // Null when what waits in the file no longer reads.
+    QImage image() const
+    {
+        if (!m_place)
+            return m_pixels;
+        QImage image(m_size, m_format);
+        if (image.isNull() || !WaitingFile::one().read(*m_place, image))
+            return {};
+        return image;
+    }
+
+private:
+    const QSize m_size;
+    const QImage::Format m_format;
+    QImage m_pixels;
+    qint64 m_counted = 0;
+    std::optional<WaitingFile::Place> m_place;
+};
+
 RemoteDrawings::RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look)
     : m_source(std::move(source)), m_look(std::move(look)), m_id(g_nextPicture++)
 {
@@ -113,15 +277,43 @@ RemoteDrawings::~RemoteDrawings()
 
 QImage RemoteDrawings::made(const QSize& pixels) const
 {
+    std::shared_ptr<const HeldDrawing> waiting;
     {
         const std::lock_guard lock(m_mutex);
         if (m_screen.size() == pixels)
             return m_screen;
         for (const Held& held : m_held)
-            if (held.pixels == pixels && !held.made.isNull())
-                return held.made;
+            if (held.pixels == pixels && held.made)
+                waiting = held.made;
     }
-    return Recent::all().find(m_id, pixels);
+    if (QImage kept = Recent::all().find(m_id, pixels); !kept.isNull())
+        return kept;
+    return waiting ? waiting->image() : QImage();
+}
+
+bool RemoteDrawings::isMade(const QSize& pixels) const
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_screen.size() == pixels)
+            return true;
+        for (const Held& held : m_held)
+            if (held.pixels == pixels && held.made)
+                return true;
+    }
+    return !Recent::all().find(m_id, pixels).isNull();
+}
+
+QImage RemoteDrawings::lastGood() const
+{
+    QSize size;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_lastGood.isNull() || m_lastGoodSize.isEmpty())
+            return m_lastGood;
+        size = m_lastGoodSize;
+    }
+    return Recent::all().find(m_id, size);
 }
 
 QImage RemoteDrawings::atHand(const QSize& pixels) const
@@ -139,22 +331,38 @@ QImage RemoteDrawings::atHand(const QSize& pixels) const
 
 QImage RemoteDrawings::heldInstead(const QSize& pixels) const
 {
+    std::shared_ptr<const HeldDrawing> instead;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const Held& held : m_held)
+            if (held.pixels == pixels && held.instead)
+                instead = held.instead;
+    }
+    if (!instead)
+        return {};
+    if (QImage kept = Recent::all().find(m_id, instead->size()); !kept.isNull())
+        return kept;
+    return instead->image();
+}
+
+QSize RemoteDrawings::heldInsteadSize(const QSize& pixels) const
+{
     const std::lock_guard lock(m_mutex);
     for (const Held& held : m_held)
-        if (held.pixels == pixels && !held.instead.isNull())
-            return held.instead;
+        if (held.pixels == pixels && held.instead)
+            return held.instead->size();
     return {};
 }
 
 QString RemoteDrawings::lowered(const QSize& pixels) const
 {
-    if (!beyondBound(pixels) || !made(pixels).isNull())
+    if (!beyondBound(pixels) || isMade(pixels))
         return {};
-    QSize drawn = heldInstead(pixels).size();
+    QSize drawn = heldInsteadSize(pixels);
     if (drawn.isEmpty()) {
         // Its stand-in.
         const std::lock_guard lock(m_mutex);
-        drawn = m_lastGood.size();
+        drawn = m_lastGood.isNull() ? m_lastGoodSize : m_lastGood.size();
     }
     if (const std::optional<PictureLook> look = m_look->atHand(); drawn.isEmpty() && look)
         drawn = look->firstLook.size();
@@ -189,11 +397,7 @@ bool RemoteDrawings::beyondBoundOnScreen(const QSize& pixels) const
 QImage RemoteDrawings::standIn(const QSize& pixels, bool ownSize) const
 {
     const std::optional<PictureLook> look = m_look->atHand();
-    QImage good;
-    {
-        const std::lock_guard lock(m_mutex);
-        good = m_lastGood;
-    }
+    QImage good = lastGood();
     if (good.isNull() && look)
         good = look->firstLook;
     if (good.isNull())
@@ -223,18 +427,36 @@ void RemoteDrawings::hold(const QSize& pixels)
 
 void RemoteDrawings::letGo(const QSize& pixels)
 {
+    std::vector<Held> gone;
     const std::lock_guard lock(m_mutex);
-    std::erase_if(m_held, [&pixels](Held& held) { return held.pixels == pixels && --held.outputs == 0; });
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (held->pixels == pixels && --held->outputs == 0) {
+            gone.push_back(std::move(*held));
+            held = m_held.erase(held);
+        } else {
+            ++held;
+        }
+    }
 }
 
 void RemoteDrawings::pin(const QImage& image, For asker)
 {
+    const auto awaited = [&image](const Held& held) { return held.pixels == image.size() && !held.made; };
+    bool outputHolds = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        outputHolds = std::any_of(m_held.begin(), m_held.end(), awaited);
+    }
+    // Packed away, if it must be, outside the lock.
+    const std::shared_ptr<const HeldDrawing> held = outputHolds ? HeldDrawing::of(image) : nullptr;
     const std::lock_guard lock(m_mutex);
-    for (Held& held : m_held)
-        if (held.pixels == image.size())
-            held.made = image;
-    if (area(image.size()) <= kMaxKeptPixels)
-        m_lastGood = image;
+    for (Held& it : m_held)
+        if (awaited(it))
+            it.made = held;
+    if (const qint64 pixels = area(image.size()); pixels <= kMaxKeptPixels) {
+        m_lastGood = pixels <= kMaxHeldGoodPixels ? image : QImage();
+        m_lastGoodSize = image.size();
+    }
     if (asker == For::Screen)
         m_screen = image;
 }
@@ -312,7 +534,7 @@ QImage RemoteDrawings::drawLower(const QSize& pixels, const PictureLook& look,
                                                 : look.firstLook.size());
     {
         const std::lock_guard lock(m_mutex);
-        least = std::max(least, area(m_lastGood.size()));
+        least = std::max(least, area(m_lastGoodSize));
     }
     for (;;) {
         // Below its mark, which each overrun lowers to a quarter of what overran.
@@ -327,11 +549,12 @@ QImage RemoteDrawings::drawLower(const QSize& pixels, const PictureLook& look,
             image = request(lower, stop, &overran);
         if (!image.isNull()) {
             keep(image, For::Output);
+            const std::shared_ptr<const HeldDrawing> instead = HeldDrawing::of(image);
             {
                 const std::lock_guard lock(m_mutex);
                 for (Held& held : m_held)
                     if (held.pixels == pixels)
-                        held.instead = image;
+                        held.instead = instead;
             }
             m_source->arrived();
             SW_LOG() << QStringLiteral(

@@ -4,8 +4,12 @@
 // asks for the size it shows (the latest size asked is made next, one at a
 // time); an output for each size it draws (held until the output has drawn
 // it); a thread of its own makes the size it needs and waits for it. Beside the
-// screen's last drawing and what outputs hold, drawings made are kept in memory
-// within one bound for all pictures, the least recently used going first.
+// screen's last drawing, drawings made are kept in memory within one bound for
+// all pictures, the least recently used going first. What outputs hold is
+// kept in memory within a bound of its own; past it a drawing waits in a
+// file of its own until the output draws it, so that an output of any number
+// of pictures holds at once no more than the bounds and the drawing it is
+// painting.
 // Every drawing made is kept with the answers too (PictureCache.h), so that
 // the next process, or an output of the same size, asks the helper nothing.
 //
@@ -31,9 +35,16 @@
 
 namespace sw {
 
+class HeldDrawing;
+
 class RemoteDrawings : public std::enable_shared_from_this<RemoteDrawings>
 {
 public:
+    // Bytes of drawings kept for the next output or zoom among all pictures, and held in
+    // memory for outputs; what an output holds beyond it waits in a file.
+    static constexpr qint64 kKeptBytes = 96LL * 1024 * 1024;
+    static constexpr qint64 kHeldBytes = 32LL * 1024 * 1024;
+
     RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look);
     ~RemoteDrawings();
     RemoteDrawings(const RemoteDrawings&) = delete;
@@ -43,6 +54,9 @@ public:
     // waits for the helper; the window's thread reads no kept drawing from the
     // disk (a screen asks for it, and its work finds it there).
     QImage atHand(const QSize& pixels) const;
+    // Whether it is made and in memory, or held for an output: what an output needs of it
+    // then is at hand (a drawing that waits in a file is not read to tell).
+    bool isMade(const QSize& pixels) const;
     // What stands in for the drawing at these pixels while it is not at hand:
     // its last good drawing or its first look, scaled to them, or (`ownSize`,
     // for a screen whose painter scales it as it draws it) at the size it has;
@@ -75,6 +89,8 @@ public:
 
 private:
     QImage made(const QSize& pixels) const;
+    QSize heldInsteadSize(const QSize& pixels) const;
+    QImage lastGood() const;
     enum class For { Screen, Output };
     QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker);
     // Asked of the helper, and kept with the answers; null when it is not made (*overran: it
@@ -93,7 +109,9 @@ private:
     const quint64 m_id; // its drawings' among all pictures'
 
     mutable std::mutex m_mutex;
+    // Small, or found among all pictures' drawings by its size.
     QImage m_lastGood;
+    QSize m_lastGoodSize;
     QImage m_screen;        // the screen's last drawing
     QSize m_wanted;         // the screen's, not yet made
     bool m_drawing = false; // work makes the screen's drawings
@@ -107,8 +125,8 @@ private:
     {
         QSize pixels;
         int outputs = 0;
-        QImage made;
-        QImage instead; // beyond its bound: of fewer pixels
+        std::shared_ptr<const HeldDrawing> made;
+        std::shared_ptr<const HeldDrawing> instead; // beyond its bound: of fewer pixels
     };
     std::vector<Held> m_held; // what outputs take
 };

@@ -290,7 +290,7 @@ void RemoteVectorImage::needDrawing(PictureNeeds& needs, const QSize& pixels) co
     // Held for the output until it is drawn, whatever else is drawn meanwhile.
     drawings->hold(pixels);
     needs.whenDrawn([drawings, pixels] { drawings->letGo(pixels); });
-    if (!drawings->atHand(pixels).isNull())
+    if (drawings->isMade(pixels))
         return;
     drawings->askForOutput(pixels, needs.stop());
     needs.lacked();

@@ -6,13 +6,17 @@
 // quarter of the pixels of the one before, and is named as drawn at lower
 // resolution: Cancel ends the output, Stop ends it and its steps, and a
 // second output of that size goes straight to the drawing that was made.
+// However many pictures it draws, an output holds at once no more of their
+// drawings than the bounds of what is kept and held, and the one it paints.
 #include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureCache.h"
 #include "platform/picture/PictureDifference.h"
+#include "platform/picture/PictureNeeds.h"
 #include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
+#include "platform/picture/RemoteDrawings.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,9 +30,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -154,6 +161,17 @@ private:
     std::vector<QSize> m_drawn;
 };
 
+// A PDF page at 300 dpi of these pixels, written into the buffer.
+std::unique_ptr<QPdfWriter> pdfPage(QBuffer& buffer, const QSize& page)
+{
+    buffer.open(QIODevice::WriteOnly);
+    auto writer = std::make_unique<QPdfWriter>(&buffer);
+    writer->setResolution(300);
+    writer->setPageLayout(QPageLayout(QPageSize(QSizeF(page) * 72 / 300, QPageSize::Point),
+                                      QPageLayout::Portrait, QMarginsF()));
+    return writer;
+}
+
 // The picture over the whole of an image, or of a PDF page at 300 dpi, of these pixels, made as an
 // output is.
 sw::PictureOutput::Outcome madeWith(const sw::Image& picture, bool pdf, QImage* image,
@@ -167,19 +185,21 @@ sw::PictureOutput::Outcome madeWith(const sw::Image& picture, bool pdf, QImage* 
         image->fill(Qt::white);
         return sw::PictureOutput::drawOnto(*image, over, QStringLiteral("the test")).outcome();
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page) * 72 / 300, QPageSize::Point),
-                                     QPageLayout::Portrait, QMarginsF()));
-    const sw::PictureOutput prepared = sw::PictureOutput::prepare(writer, over, QStringLiteral("the test"));
+    QBuffer buffer;
+    const std::unique_ptr<QPdfWriter> writer = pdfPage(buffer, page);
+    const sw::PictureOutput prepared = sw::PictureOutput::prepare(*writer, over, QStringLiteral("the test"));
     if (prepared.ready()) {
-        QPainter painter(&writer);
+        QPainter painter(writer.get());
         over(painter);
     }
     return prepared.outcome();
+}
+
+// Bytes the process has allocated and not freed.
+qint64 allocated()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 QString namesOf(const std::vector<sw::PictureOutput::LeftOut>& named)
@@ -349,6 +369,67 @@ private slots:
         QVERIFY(m_named.front().lowered);
         if (!pdf)
             QVERIFY2(isRed(middleOf(made)), qPrintable(middleOf(made).name()));
+    }
+
+    // Each over a whole page of 1400 x 1400 pixels, together more than the bounds: all were held
+    // at once until the page was drawn.
+    void anOutputHoldsNoMoreThanItsBound_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("an image of many pictures") << false << 48;
+        QTest::newRow("a PDF of many pictures") << true << 48;
+        QTest::newRow("an image of one picture") << false << 1;
+    }
+    void anOutputHoldsNoMoreThanItsBound()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, pictures);
+        const sw::test::AsTheWindow window;
+        sw::test::serveInProcess(&sw::test::redPicture);
+        const auto served = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
+        std::vector<std::shared_ptr<sw::Image>> drawn;
+        for (int i = 0; i < pictures; ++i) {
+            drawn.push_back(sw::Image::fromDataSoon(pictureBytes(QStringLiteral("held"))));
+            QVERIFY(drawn.back() && drawn.back()->waitForLook(QStringLiteral("Reading the picture")));
+        }
+        const QSize page(1400, 1400);
+        const qint64 drawing = qint64(page.width()) * page.height() * 4;
+        QImage image(page, QImage::Format_ARGB32_Premultiplied);
+        QBuffer buffer;
+        const std::unique_ptr<QPdfWriter> writer = pdfPage(buffer, page);
+        QPaintDevice& device = pdf ? static_cast<QPaintDevice&>(*writer) : image;
+
+        const qint64 before = allocated();
+        qint64 most = 0;
+        int red = 0;
+        const auto draw = [&](QPainter& painter) {
+            const bool looking = sw::PictureNeeds::of(painter) != nullptr;
+            for (const std::shared_ptr<sw::Image>& picture : drawn) {
+                if (!looking && !pdf)
+                    painter.fillRect(QRect(QPoint(0, 0), page), Qt::white);
+                picture->draw(painter, QRectF(QPointF(0, 0), QSizeF(page)));
+                if (looking)
+                    continue;
+                most = std::max(most, allocated() - before);
+                red += pdf || isRed(middleOf(image)) ? 1 : 0;
+            }
+        };
+        const sw::PictureOutput prepared =
+            sw::PictureOutput::prepare(device, draw, QStringLiteral("the test"));
+        QVERIFY(prepared.ready());
+        {
+            QPainter painter(&device);
+            draw(painter);
+        }
+        QCOMPARE(red, pictures);
+        // Kept among all pictures, held for outputs, kept with the answers in memory, and the one
+        // drawn with what reads it back.
+        const qint64 bound = sw::RemoteDrawings::kKeptBytes + sw::RemoteDrawings::kHeldBytes +
+                             64LL * 1024 * 1024 + 3 * drawing + 16LL * 1024 * 1024;
+        QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 MB held at once, %2 MB allowed")
+                                               .arg(most / (1024 * 1024))
+                                               .arg(bound / (1024 * 1024))));
     }
 };
 

@@ -80,6 +80,16 @@ public:
             m_step = Step::Unasked;
     }
 
+    // What was decided can no longer be had: it is asked again when it is next needed.
+    void forget()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_step == Step::Decided) {
+            m_step = Step::Unasked;
+            m_value.reset();
+        }
+    }
+
     // Asks (with `decide`) and waits by name until it is decided: a command's or
     // an output's need. False when the wait was stopped.
     bool await(std::function<void()> decide, const QString& what, const PictureWork::StopPtr& stop)

@@ -873,7 +873,24 @@ std::optional<Recording> Recording::read(const QByteArray& bytes, QString* why)
             *why = in.why();
         return std::nullopt;
     }
+    out.m_bytes = out.memory();
     return out;
+}
+
+qint64 Recording::memory() const
+{
+    qint64 bytes = qint64(sizeof(Recording)) + qint64(m_commands.size() * sizeof(Command)) +
+                   qint64(m_pens.size() * sizeof(QPen)) + qint64(m_brushes.size() * sizeof(QBrush)) +
+                   qint64(m_transforms.size() * sizeof(QTransform)) +
+                   qint64(m_placed.size() * sizeof(Placed)) + qint64(m_points.size() * sizeof(QPointF));
+    for (const QPainterPath& path : m_paths)
+        bytes += qint64(sizeof(QPainterPath)) +
+                 qint64(path.elementCount()) * qint64(sizeof(QPainterPath::Element));
+    for (const QPolygonF& polygon : m_polygons)
+        bytes += qint64(sizeof(QPolygonF)) + qint64(polygon.size()) * qint64(sizeof(QPointF));
+    for (const QImage& image : m_images)
+        bytes += image.sizeInBytes();
+    return bytes;
 }
 
 // ---- playing

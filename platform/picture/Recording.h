@@ -64,6 +64,8 @@ public:
     QSizeF size() const { return m_size; }
     // What playing it costs, as kMaxCost counts it.
     double cost() const { return m_cost; }
+    // What it holds in memory, about: its images and its paths above all.
+    qint64 bytes() const { return m_bytes; }
     // The whole drawing mapped onto the target rectangle, over what the painter
     // holds: its clip, its opacity and its transform stay around the drawing.
     void play(QPainter& painter, const QRectF& target) const;
@@ -86,8 +88,11 @@ private:
     };
     class Reader;
 
+    qint64 memory() const;
+
     QSizeF m_size;
     double m_cost = 0;
+    qint64 m_bytes = 0;
     std::vector<Command> m_commands;
     std::vector<QPen> m_pens;
     std::vector<QBrush> m_brushes;

@@ -3,8 +3,8 @@
 #include "platform/Log.h"
 #include "platform/picture/PictureCache.h"
 #include "platform/picture/PictureDifference.h"
+#include "platform/picture/PictureMemory.h"
 
-#include <QCache>
 #include <QColor>
 #include <QDir>
 #include <QPainter>
@@ -27,54 +27,8 @@ namespace {
 // picture up to the second, a larger one only as long as it is kept among all pictures' drawings.
 constexpr qint64 kMaxKeptPixels = 1024 * 1024;
 constexpr qint64 kMaxHeldGoodPixels = 256 * 256;
-// The drawings of all pictures kept for the next output or zoom that asks again: a
-// document's worth at a print's resolution, whatever the number of pictures.
-constexpr qsizetype kMostRecentKilobytes = RemoteDrawings::kKeptBytes / 1024;
 // What outputs hold in memory, among all pictures.
 std::atomic<qint64> g_heldBytes{0};
-
-std::atomic<quint64> g_nextPicture{1};
-
-// Drawings made, the least recently used going first past the bound. What an
-// output holds and each screen's last drawing are kept by their picture instead.
-class Recent
-{
-public:
-    static Recent& all()
-    {
-        // Never destroyed: pictures of static lifetime may still go at exit.
-        static Recent& recent = *new Recent;
-        return recent;
-    }
-    QImage find(quint64 picture, const QSize& pixels)
-    {
-        const std::lock_guard lock(m_mutex);
-        const QImage* found = m_drawings.object(key(picture, pixels));
-        return found ? *found : QImage();
-    }
-    void keep(quint64 picture, const QImage& image)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_drawings.insert(key(picture, image.size()), new QImage(image), image.sizeInBytes() / 1024 + 1);
-    }
-    void forget(quint64 picture)
-    {
-        const std::lock_guard lock(m_mutex);
-        const QList<Key> keys = m_drawings.keys();
-        for (const Key& key : keys)
-            if (key.first == picture)
-                m_drawings.remove(key);
-    }
-
-private:
-    using Key = std::pair<quint64, quint64>;
-    static Key key(quint64 picture, const QSize& pixels)
-    {
-        return {picture, quint64(quint32(pixels.width())) << 32 | quint32(pixels.height())};
-    }
-    std::mutex m_mutex;
-    QCache<Key, QImage> m_drawings{kMostRecentKilobytes};
-};
 
 qint64 area(const QSize& pixels)
 {
@@ -266,13 +220,13 @@ private:
 };
 
 RemoteDrawings::RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look)
-    : m_source(std::move(source)), m_look(std::move(look)), m_id(g_nextPicture++)
+    : m_source(std::move(source)), m_look(std::move(look)), m_id(PictureMemory::newPicture())
 {
 }
 
 RemoteDrawings::~RemoteDrawings()
 {
-    Recent::all().forget(m_id);
+    PictureMemory::forget(m_id);
 }
 
 QImage RemoteDrawings::made(const QSize& pixels) const
@@ -286,7 +240,7 @@ QImage RemoteDrawings::made(const QSize& pixels) const
             if (held.pixels == pixels && held.made)
                 waiting = held.made;
     }
-    if (QImage kept = Recent::all().find(m_id, pixels); !kept.isNull())
+    if (QImage kept = PictureMemory::drawing(m_id, pixels); !kept.isNull())
         return kept;
     return waiting ? waiting->image() : QImage();
 }
@@ -301,7 +255,7 @@ bool RemoteDrawings::isMade(const QSize& pixels) const
             if (held.pixels == pixels && held.made)
                 return true;
     }
-    return !Recent::all().find(m_id, pixels).isNull();
+    return !PictureMemory::drawing(m_id, pixels).isNull();
 }
 
 QImage RemoteDrawings::lastGood() const
@@ -313,7 +267,7 @@ QImage RemoteDrawings::lastGood() const
             return m_lastGood;
         size = m_lastGoodSize;
     }
-    return Recent::all().find(m_id, size);
+    return PictureMemory::drawing(m_id, size);
 }
 
 QImage RemoteDrawings::atHand(const QSize& pixels) const
@@ -340,7 +294,7 @@ QImage RemoteDrawings::heldInstead(const QSize& pixels) const
     }
     if (!instead)
         return {};
-    if (QImage kept = Recent::all().find(m_id, instead->size()); !kept.isNull())
+    if (QImage kept = PictureMemory::drawing(m_id, instead->size()); !kept.isNull())
         return kept;
     return instead->image();
 }
@@ -464,7 +418,7 @@ void RemoteDrawings::pin(const QImage& image, For asker)
 void RemoteDrawings::keep(const QImage& image, For asker)
 {
     pin(image, asker);
-    Recent::all().keep(m_id, image);
+    PictureMemory::keepDrawing(m_id, image);
 }
 
 QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker)

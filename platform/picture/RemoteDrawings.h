@@ -4,8 +4,8 @@
 // asks for the size it shows (the latest size asked is made next, one at a
 // time); an output for each size it draws (held until the output has drawn
 // it); a thread of its own makes the size it needs and waits for it. Beside the
-// screen's last drawing, drawings made are kept in memory within one bound for
-// all pictures, the least recently used going first. What outputs hold is
+// screen's last drawing, drawings made are kept in memory within the bound of
+// what all pictures keep (PictureMemory.h). What outputs hold is
 // kept in memory within a bound of its own; past it a drawing waits in a
 // file of its own until the output draws it, so that an output of any number
 // of pictures holds at once no more than the bounds and the drawing it is
@@ -40,9 +40,8 @@ class HeldDrawing;
 class RemoteDrawings : public std::enable_shared_from_this<RemoteDrawings>
 {
 public:
-    // Bytes of drawings kept for the next output or zoom among all pictures, and held in
-    // memory for outputs; what an output holds beyond it waits in a file.
-    static constexpr qint64 kKeptBytes = 96LL * 1024 * 1024;
+    // Bytes of drawings held in memory for outputs, among all pictures (beside what
+    // PictureMemory.h keeps); what an output holds beyond it waits in a file.
     static constexpr qint64 kHeldBytes = 32LL * 1024 * 1024;
 
     RemoteDrawings(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look);

@@ -137,7 +137,7 @@ struct RemoteVectorImage::Parts : PictureBudget::Member, std::enable_shared_from
         return row && !row->vectors.empty();
     }
 
-    const Recording* recording()
+    std::shared_ptr<const Recording> recording()
     {
         adoptBudget();
         if (!vectors->decided()) {
@@ -247,7 +247,7 @@ QString RemoteVectorImage::waitingFor(const QString& what) const
 
 bool RemoteVectorImage::vectorsFaithful() const
 {
-    if (m_parts->recording())
+    if (m_parts->vectors->has() || m_parts->recording())
         return true;
     // Not decided yet, on the window's thread: asked for, and not taken to be unfaithful meanwhile.
     return !vectorsDecided();
@@ -307,12 +307,15 @@ void RemoteVectorImage::render(QPainter& painter, const QRectF& target) const
         if (plays && m_parts->hasVectors() && !vectorsDecided()) {
             m_parts->vectors->ask(needs->stop());
             needs->lacked();
-        } else if (!plays || !m_parts->recording()) {
+        } else if (const std::shared_ptr<const Recording> commands = plays ? m_parts->recording() : nullptr) {
+            // Held until the output is drawn: it is not read again meanwhile.
+            needs->whenDrawn([commands] {});
+        } else {
             needDrawing(*needs, Image::devicePixels(painter, target));
         }
         return;
     }
-    if (const Recording* commands = plays ? m_parts->recording() : nullptr)
+    if (const std::shared_ptr<const Recording> commands = plays ? m_parts->recording() : nullptr)
         commands->play(painter, target);
     else if (const QSize pixels = Image::devicePixels(painter, target); !pixels.isEmpty())
         drawPixels(painter, target, pixels);

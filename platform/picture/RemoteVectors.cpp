@@ -2,19 +2,60 @@
 
 #include "platform/Log.h"
 #include "platform/picture/PictureCache.h"
+#include "platform/picture/PictureMemory.h"
 
 namespace sw {
 
 RemoteVectors::RemoteVectors(std::shared_ptr<RemoteSource> source, std::shared_ptr<RemoteLook> look)
-    : m_source(std::move(source)), m_look(std::move(look))
+    : m_source(std::move(source)), m_look(std::move(look)), m_id(PictureMemory::newPicture())
 {
 }
 
-const Recording* RemoteVectors::atHand() const
+RemoteVectors::~RemoteVectors()
 {
-    const std::optional<std::shared_ptr<const Recording>> decided = m_part.atHand();
-    // Decided once, it stays: the part holds the recording as long as the picture lives.
-    return decided ? decided->get() : nullptr;
+    PictureMemory::forget(m_id);
+}
+
+bool RemoteVectors::has() const
+{
+    return m_part.atHand().value_or(false);
+}
+
+std::shared_ptr<const Recording> RemoteVectors::atHand()
+{
+    if (!has())
+        return nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (std::shared_ptr<const Recording> living = m_living.lock()) {
+            PictureMemory::keepRecording(m_id, living);
+            return living;
+        }
+    }
+    if (std::shared_ptr<const Recording> kept = PictureMemory::recording(m_id))
+        return kept;
+    // Let go: read again where the answers are kept, as it came from the helper.
+    QString why;
+    const std::optional<PictureCache::Vectors> kept = PictureCache::vectors(m_source->key());
+    if (std::shared_ptr<const Recording> read = kept ? this->read(kept->recording, &why) : nullptr)
+        return read;
+    SW_LOG() << QStringLiteral("The vectors of the %1 picture %2 are asked for again: %3")
+                    .arg(m_source->kindName(), m_source->named(),
+                         kept ? why : QStringLiteral("they are no longer kept"));
+    m_part.forget();
+    return nullptr;
+}
+
+std::shared_ptr<const Recording> RemoteVectors::read(const QByteArray& bytes, QString* why)
+{
+    std::optional<Recording> read = Recording::read(bytes, why);
+    if (!read)
+        return nullptr;
+    auto recording = std::make_shared<const Recording>(std::move(*read));
+    PictureMemory::keepRecording(m_id, recording);
+    const std::lock_guard lock(m_mutex);
+    m_living = recording;
+    return recording;
 }
 
 void RemoteVectors::ask(const PictureWork::StopPtr& stop)
@@ -40,15 +81,15 @@ void RemoteVectors::decide(const PictureWork::StopPtr& stop)
     if (!m_part.claim())
         return;
     if (look->refused()) {
-        m_part.settle(nullptr);
+        m_part.settle(false);
         return;
     }
     const QString named = m_source->named();
-    std::optional<Recording> read;
+    std::shared_ptr<const Recording> read;
     QString why;
     std::optional<PictureCache::Vectors> kept = PictureCache::vectors(m_source->key());
     // Kept, it is read as what came from the helper: a kept one that does not read is asked for again.
-    if (kept && !kept->recording.isEmpty() && !(read = Recording::read(kept->recording, &why))) {
+    if (kept && !kept->recording.isEmpty() && !(read = this->read(kept->recording, &why))) {
         SW_LOG() << QStringLiteral("The kept vectors of the %1 picture %2 are asked for again: %3")
                         .arg(m_source->kindName(), named, why);
         kept.reset();
@@ -65,7 +106,7 @@ void RemoteVectors::decide(const PictureWork::StopPtr& stop)
         }
         if (!asked.reply) {
             SW_NOTE() << "No vectors of the picture" << named << ":" << asked.why;
-        } else if (!asked.reply->data.isEmpty() && !(read = Recording::read(asked.reply->data, &why))) {
+        } else if (!asked.reply->data.isEmpty() && !(read = this->read(asked.reply->data, &why))) {
             SW_LOG()
                 << QStringLiteral(
                        "The %1 picture %2 is drawn as pixels: the picture helper's vectors are refused (%3)")
@@ -74,7 +115,8 @@ void RemoteVectors::decide(const PictureWork::StopPtr& stop)
             PictureCache::keepVectors(m_source->key(), {.recording = asked.reply->data});
         }
     }
-    m_part.settle(read ? std::make_shared<const Recording>(std::move(*read)) : nullptr);
+    // Held by the work that decided it until it is settled; kept by what pictures keep after.
+    m_part.settle(read != nullptr);
     m_source->arrived();
 }
 

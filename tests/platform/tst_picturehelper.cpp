@@ -12,6 +12,7 @@
 // answers kept asks no helper at all; and replies and frames that are no answer are refused.
 #include "HeldHelper.h"
 #include "HeldPictureThreads.h"
+#include "PdfOutput.h"
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/picture/Image.h"
@@ -66,37 +67,7 @@ QByteArray blurredSvg(int colour)
         .toUtf8();
 }
 
-// A page of 30 x 20 points as PDF at 300 dpi, drawn by the function as an export draws: its
-// pictures from outside made first; the requests its own drawing made after that in *drawingAsked.
-// Empty, and nothing drawn, when making its pictures was stopped (*outcome).
-QByteArray pdfOf(const std::function<void(QPainter&)>& draw, int* drawingAsked = nullptr,
-                 sw::PictureOutput::Outcome* outcome = nullptr)
-{
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(300);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(30, 20), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    const auto inPoints = [&draw](QPainter& painter) {
-        painter.scale(300.0 / 72, 300.0 / 72);
-        draw(painter);
-    };
-    const sw::PictureOutput prepared =
-        sw::PictureOutput::prepare(writer, inPoints, QStringLiteral("the test"));
-    if (outcome)
-        *outcome = prepared.outcome();
-    if (!prepared.ready())
-        return {};
-    const int asked = sw::PictureHelper::requests();
-    QPainter painter(&writer);
-    inPoints(painter);
-    painter.end();
-    if (drawingAsked)
-        *drawingAsked = sw::PictureHelper::requests() - asked;
-    return pdf;
-}
+using sw::test::pdfOf;
 
 QByteArray plainSvg(int colour)
 {
@@ -679,7 +650,7 @@ private slots:
                 for (const auto& image : images)
                     image->draw(painter, QRectF(0, 0, 30, 20));
             },
-            nullptr, &outcome);
+            {.outcome = &outcome});
         QCOMPARE(int(outcome), int(sw::PictureOutput::Outcome::Stopped));
         QVERIFY(pdf.isEmpty());
         QCOMPARE(waits, 1);
@@ -1032,7 +1003,7 @@ private slots:
                         x += 15;
                     }
                 },
-                drawingAsked);
+                {.drawingAsked = drawingAsked});
         };
         QByteArray first;
         {

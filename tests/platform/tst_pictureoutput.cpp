@@ -13,6 +13,7 @@
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureCache.h"
 #include "platform/picture/PictureDifference.h"
+#include "platform/picture/PictureMemory.h"
 #include "platform/picture/PictureNeeds.h"
 #include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
@@ -425,8 +426,8 @@ private slots:
         QCOMPARE(red, pictures);
         // Kept among all pictures, held for outputs, kept with the answers in memory, and the one
         // drawn with what reads it back.
-        const qint64 bound = sw::RemoteDrawings::kKeptBytes + sw::RemoteDrawings::kHeldBytes +
-                             64LL * 1024 * 1024 + 3 * drawing + 16LL * 1024 * 1024;
+        const qint64 bound = sw::PictureMemory::kBytes + sw::RemoteDrawings::kHeldBytes + 64LL * 1024 * 1024 +
+                             3 * drawing + 16LL * 1024 * 1024;
         QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 MB held at once, %2 MB allowed")
                                                .arg(most / (1024 * 1024))
                                                .arg(bound / (1024 * 1024))));

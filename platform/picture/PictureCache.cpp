@@ -174,6 +174,14 @@ QByteArray deflated(QByteArrayView in)
     return done ? out : QByteArray();
 }
 
+// Whether a deflated stream of these bytes could make `size` bytes: deflate
+// makes at most 1,032 bytes of one. A part that claims more is refused before
+// anything is allocated for its claim.
+bool couldMake(const QByteArray& stream, qint64 size)
+{
+    return size <= qint64(stream.size()) * 1032;
+}
+
 // Exactly `size` bytes into `out`, or false: the folder is read as it is found,
 // and nothing in it is unpacked beyond the size its part names.
 bool inflated(QByteArrayView bytes, uchar* out, qsizetype size)
@@ -215,7 +223,7 @@ bool readImage(QDataStream& in, QImage* image, qint64 mostPixels)
         return false;
     QByteArray bytes;
     in >> bytes;
-    if (in.status() != QDataStream::Ok)
+    if (in.status() != QDataStream::Ok || !couldMake(bytes, qint64(width) * height * 4))
         return false;
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
     if (result.isNull() || result.bytesPerLine() != qsizetype(width) * 4 ||
@@ -269,8 +277,7 @@ std::optional<Part> partOf(const QByteArray& contents)
         QByteArray bytes;
         in >> size >> bytes;
         Vectors vectors;
-        // Deflate makes at most 1,032 bytes of one: a size beyond that is not allocated for.
-        if (size >= 0 && size <= PictureProtocol::kMaxRecordingBytes && size <= bytes.size() * 1032) {
+        if (size >= 0 && size <= PictureProtocol::kMaxRecordingBytes && couldMake(bytes, size)) {
             vectors.recording = QByteArray(size, Qt::Uninitialized);
             if (size == 0 || inflated(bytes, reinterpret_cast<uchar*>(vectors.recording.data()), size))
                 part = std::move(vectors);

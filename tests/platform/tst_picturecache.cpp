@@ -1,6 +1,7 @@
 // The answers kept in the cache's folder, which threads of this process and
 // other processes read, write and trim at once: never seen half made or made
 // again empty, and a part planted in the folder is read within its bounds.
+#include "NotAFile.h"
 #include "TestSupport.h"
 #include "platform/picture/PictureCache.h"
 
@@ -13,9 +14,12 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <zlib.h>
 
 namespace PictureCache = sw::PictureCache;
@@ -53,15 +57,19 @@ bool sameLook(const PictureCache::Look& a, const PictureCache::Look& b)
     return a.size == b.size && a.firstLook == b.firstLook && a.refusal == b.refusal;
 }
 
-// A drawing's part as another process, or someone else, leaves it: the contents
-// framed as the cache frames them, with the check that passes.
-QByteArray plantedPart(const QString& name, quint32 format, const QSize& claimed, const QByteArray& pixels)
+// A look's part (a picture's size and first look) or a drawing's, as another
+// process, or someone else, leaves it: the contents framed as the cache frames
+// them, with the check that passes.
+QByteArray plantedPart(const QString& name, quint32 format, bool look, const QSize& claimed,
+                       const QByteArray& pixels)
 {
     QByteArray contents;
     QDataStream out(&contents, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    out << quint32(0x53575043) << format << quint8(2) << qint32(claimed.width()) << qint32(claimed.height());
-    out << pixels;
+    out << quint32(0x53575043) << format << quint8(look ? 0 : 2);
+    if (look)
+        out << 120.0 << 80.0 << QString() << qint64(0) << false;
+    out << qint32(claimed.width()) << qint32(claimed.height()) << pixels;
     const QByteArray latin = name.toLatin1();
     uLong crc = crc32_z(0L, reinterpret_cast<const Bytef*>(latin.constData()), size_t(latin.size()));
     crc = crc32_z(crc, reinterpret_cast<const Bytef*>(contents.constData()), size_t(contents.size()));
@@ -75,6 +83,35 @@ QByteArray plantedPart(const QString& name, quint32 format, const QSize& claimed
 QByteArray deflatedBytes(const QByteArray& bytes)
 {
     return qCompress(bytes, 1).mid(4 + 2).chopped(4);
+}
+
+// The process's peak of memory mapped, in kilobytes; -1 when it is not told.
+qint64 peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Whether `work` maps no more than `bytes` of memory beyond what the process
+// holds, at its peak. Measured in a child, where nothing else of this process
+// counts: the kernel starts a child's peak at its size. There every block past
+// 128 KiB is a mapping of its own, counted whether or not the work touches it
+// and even where the heap has room for it.
+bool mapsAtMost(qint64 bytes, const std::function<void()>& work)
+{
+    return sw::test::passesInChild([&] {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        const qint64 before = peakKilobytes();
+        work();
+        const qint64 after = peakKilobytes();
+        return before > 0 && after >= before && (after - before) * 1024 <= bytes;
+    });
 }
 
 } // namespace
@@ -157,51 +194,80 @@ private slots:
     }
 
     // The folder is the user's: what lies there is read within the bounds of
-    // a drawing, whatever its frame claims, and goes when it does not read.
-    void plantedDrawingIsReadWithinBounds_data()
+    // a first look or a drawing, whatever its frame claims, and goes when it
+    // does not read. Nothing is allocated for pixels that its stream could not
+    // make: a claim of 2048 x 2048 pixels over 35 bytes took 16 MB.
+    void plantedPartIsReadWithinBounds_data()
     {
         QTest::addColumn<quint32>("format");
+        QTest::addColumn<bool>("look");
         QTest::addColumn<QSize>("claimed");
         QTest::addColumn<QByteArray>("pixels");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<bool>("damaged");
         const QByteArray exact(8 * 8 * 4, '\x7f');
-        QTest::newRow("as the cache writes it") << 6u << QSize(8, 8) << deflatedBytes(exact) << true << false;
+        const QByteArray few = deflatedBytes(QByteArray(4096, '\0'));
+        QTest::newRow("as the cache writes it")
+            << 6u << false << QSize(8, 8) << deflatedBytes(exact) << true << false;
         QTest::newRow("unpacks beyond its pixels")
-            << 6u << QSize(8, 8) << deflatedBytes(exact + exact) << false << true;
+            << 6u << false << QSize(8, 8) << deflatedBytes(exact + exact) << false << true;
         QTest::newRow("unpacks short of its pixels")
-            << 6u << QSize(8, 8) << deflatedBytes(exact.left(100)) << false << true;
+            << 6u << false << QSize(8, 8) << deflatedBytes(exact.left(100)) << false << true;
         QTest::newRow("its stream cut")
-            << 6u << QSize(8, 8) << deflatedBytes(exact).chopped(2) << false << true;
-        QTest::newRow("not a stream") << 6u << QSize(8, 8) << QByteArray(40, '\xff') << false << true;
+            << 6u << false << QSize(8, 8) << deflatedBytes(exact).chopped(2) << false << true;
+        QTest::newRow("not a stream")
+            << 6u << false << QSize(8, 8) << QByteArray(40, '\xff') << false << true;
+        QTest::newRow("claims more pixels than its bytes could make")
+            << 6u << false << QSize(2048, 2048) << few << false << true;
         QTest::newRow("more pixels than a drawing's bound")
-            << 6u << QSize(4096, 2048) << deflatedBytes(QByteArray(4096 * 2048 * 4, '\0')) << false << true;
+            << 6u << false << QSize(4096, 2048) << deflatedBytes(QByteArray(4096 * 2048 * 4, '\0')) << false
+            << true;
         QTest::newRow("a side past every picture's")
-            << 6u << QSize(1 << 30, 1) << deflatedBytes(exact) << false << true;
-        QTest::newRow("raw pixels of the format before") << 5u << QSize(8, 8) << exact << false << false;
+            << 6u << false << QSize(1 << 30, 1) << deflatedBytes(exact) << false << true;
+        QTest::newRow("raw pixels of the format before")
+            << 5u << false << QSize(8, 8) << exact << false << false;
+        QTest::newRow("a first look as the cache writes it")
+            << 6u << true << QSize(8, 8) << deflatedBytes(exact) << true << false;
+        QTest::newRow("a first look that claims more pixels than its bytes could make")
+            << 6u << true << QSize(1024, 1024) << few << false << true;
     }
-    void plantedDrawingIsReadWithinBounds()
+    void plantedPartIsReadWithinBounds()
     {
         QFETCH(quint32, format);
+        QFETCH(bool, look);
         QFETCH(QSize, claimed);
         QFETCH(QByteArray, pixels);
         QFETCH(bool, readable);
         QFETCH(bool, damaged);
-        const QString name = QString::fromLatin1(pictureKey().toHex()) +
-                             QStringLiteral(".%1x%2").arg(claimed.width()).arg(claimed.height());
-        QFile file(QDir(m_cache.path()).filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(plantedPart(name, format, claimed, pixels)) > 0, true);
-        file.close();
+        const QString name =
+            QString::fromLatin1(pictureKey().toHex()) +
+            (look ? QString() : QStringLiteral(".%1x%2").arg(claimed.width()).arg(claimed.height()));
+        const QString path = QDir(m_cache.path()).filePath(name);
+        const QByteArray part = plantedPart(name, format, look, claimed, pixels);
+        const auto plant = [&] {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(part) == part.size();
+        };
+        const auto read = [&]() -> std::optional<QImage> {
+            if (!look)
+                return PictureCache::drawing(pictureKey(), claimed);
+            const std::optional<PictureCache::Look> found = PictureCache::look(pictureKey());
+            return found ? std::optional<QImage>(found->firstLook) : std::nullopt;
+        };
+        // Deflate makes at most 1,032 bytes of one; the reading itself a megabyte at most.
+        QVERIFY(plant());
+        QVERIFY2(mapsAtMost(pixels.size() * 1032 + 1024 * 1024, [&] { read(); }),
+                 "more memory was taken than the part's stream could fill");
+        QVERIFY(plant());
         const int damagedBefore = PictureCache::damagedFound();
-        const std::optional<QImage> drawing = PictureCache::drawing(pictureKey(), claimed);
-        QCOMPARE(drawing.has_value(), readable);
-        if (drawing) {
-            QCOMPARE(drawing->size(), claimed);
-            QCOMPARE(reinterpret_cast<const QRgb*>(drawing->constScanLine(3))[3], 0x7f7f7f7fu);
+        const std::optional<QImage> image = read();
+        QCOMPARE(image.has_value(), readable);
+        if (image) {
+            QCOMPARE(image->size(), claimed);
+            QCOMPARE(reinterpret_cast<const QRgb*>(image->constScanLine(3))[3], 0x7f7f7f7fu);
         }
         QCOMPARE(PictureCache::damagedFound() - damagedBefore, damaged ? 1 : 0);
-        QCOMPARE(file.exists(), readable);
+        QCOMPARE(QFile::exists(path), readable);
     }
 };
 

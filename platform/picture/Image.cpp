@@ -526,10 +526,13 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
     if (!isValid() || target.isEmpty())
         return;
     const QSizeF size = this->size();
-    // Still being read: on screen its stand-in over the target; nothing in an output.
+    // Still being read: on screen its stand-in over the target; nothing in an output, where what
+    // it will take of the whole picture over the target is asked with its look.
     if (size.isEmpty()) {
         if (!needs)
             drawRasterized(painter, target);
+        else if (m_vector && source.isEmpty())
+            m_vector->render(painter, target);
         return;
     }
     const QRectF src = source.isEmpty() ? QRectF(QPointF(0, 0), size) : source;

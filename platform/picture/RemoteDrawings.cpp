@@ -555,7 +555,8 @@ void RemoteDrawings::askForScreen(const QSize& pixels, const PictureWork::StopPt
     PictureWork::start([self = shared_from_this(), stop] { self->drawWanted(stop); });
 }
 
-void RemoteDrawings::askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop)
+void RemoteDrawings::askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop,
+                                  std::function<bool()> wanted)
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -566,8 +567,9 @@ void RemoteDrawings::askForOutput(const QSize& pixels, const PictureWork::StopPt
             return;
         m_forOutput.push_back({pixels, stop});
     }
-    PictureWork::start([self = shared_from_this(), pixels, stop] {
-        self->draw(pixels, stop, For::Output);
+    PictureWork::start([self = shared_from_this(), pixels, stop, wanted = std::move(wanted)] {
+        if (!wanted || wanted())
+            self->draw(pixels, stop, For::Output);
         const std::lock_guard lock(self->m_mutex);
         const auto asked =
             std::find_if(self->m_forOutput.begin(), self->m_forOutput.end(),

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -74,7 +75,9 @@ public:
     bool beyondBoundOnScreen(const QSize& pixels) const;
 
     void askForScreen(const QSize& pixels, const PictureWork::StopPtr& stop);
-    void askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop);
+    // `wanted`, when given, is asked first on the work's thread: false, and nothing is made.
+    void askForOutput(const QSize& pixels, const PictureWork::StopPtr& stop,
+                      std::function<bool()> wanted = {});
     // An output takes the drawing at these pixels: once made it is held until
     // the output lets it go, whatever else is drawn meanwhile.
     void hold(const QSize& pixels);

@@ -163,6 +163,9 @@ struct RemoteVectorImage::Parts : PictureBudget::Member, std::enable_shared_from
                              }});
         if (!look->decided()) {
             look->ask(needs.stop());
+            // Decided once its look is, in the same look-over.
+            if (hasVectors())
+                vectors->ask(needs.stop());
             needs.lacked();
         } else if (readable() && hasVectors() && !vectors->decided()) {
             vectors->ask(needs.stop());
@@ -281,10 +284,19 @@ void RemoteVectorImage::need(PictureNeeds& needs) const
 
 void RemoteVectorImage::needDrawing(PictureNeeds& needs, const QSize& pixels) const
 {
+    askDrawing(needs, pixels, {});
+}
+
+void RemoteVectorImage::askDrawing(PictureNeeds& needs, const QSize& pixels,
+                                   std::function<bool()> wanted) const
+{
     m_parts->tell(needs);
     const std::shared_ptr<RemoteDrawings>& drawings = m_parts->drawings;
-    // Beyond its bound, the largest drawing the bound allows is made in its place, and named.
-    if (!m_parts->readable() || pixels.isEmpty() ||
+    // Asked with its look when that is not known yet: the work decides it first, so that one
+    // look-over asks for all the output takes of it. Beyond its bound, the largest drawing the
+    // bound allows is made in its place, and named.
+    const bool refused = m_parts->look->decided() && !m_parts->readable();
+    if (refused || pixels.isEmpty() ||
         !needs.firstAsk(m_parts.get(), pixels, [drawings, pixels] { return drawings->lowered(pixels); }))
         return;
     // Held for the output until it is drawn, whatever else is drawn meanwhile.
@@ -292,7 +304,7 @@ void RemoteVectorImage::needDrawing(PictureNeeds& needs, const QSize& pixels) co
     needs.whenDrawn([drawings, pixels] { drawings->letGo(pixels); });
     if (drawings->isMade(pixels))
         return;
-    drawings->askForOutput(pixels, needs.stop());
+    drawings->askForOutput(pixels, needs.stop(), std::move(wanted));
     needs.lacked();
 }
 
@@ -307,6 +319,12 @@ void RemoteVectorImage::render(QPainter& painter, const QRectF& target) const
         if (plays && m_parts->hasVectors() && !vectorsDecided()) {
             m_parts->vectors->ask(needs->stop());
             needs->lacked();
+            // Its drawing, should its vectors not look as its pixels do: asked now, made once they
+            // are decided.
+            askDrawing(*needs, Image::devicePixels(painter, target),
+                       [vectors = m_parts->vectors, stop = needs->stop()] {
+                           return vectors->await(QString(), stop) && !vectors->has();
+                       });
         } else if (const std::shared_ptr<const Recording> commands = plays ? m_parts->recording() : nullptr) {
             // Held until the output is drawn: it is not read again meanwhile.
             needs->whenDrawn([commands] {});

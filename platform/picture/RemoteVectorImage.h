@@ -20,6 +20,7 @@
 #include "platform/picture/PictureBudget.h"
 #include "platform/picture/PictureWork.h"
 
+#include <functional>
 #include <memory>
 
 namespace sw {
@@ -67,6 +68,9 @@ private:
     explicit RemoteVectorImage(std::shared_ptr<Parts> parts);
     // At hand, or its stand-in at the resolution it has (the painter scales it once, as it draws it).
     QImage atHandOrStandIn(const QSize& pixels, bool ownSize) const;
+    // The output takes its drawing at these pixels: held, and made unless `wanted` (asked on the
+    // work's thread first) says it is not.
+    void askDrawing(PictureNeeds& needs, const QSize& pixels, std::function<bool()> wanted) const;
 
     std::shared_ptr<Parts> m_parts;
 };

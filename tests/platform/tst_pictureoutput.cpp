@@ -7,7 +7,9 @@
 // resolution: Cancel ends the output, Stop ends it and its steps, and a
 // second output of that size goes straight to the drawing that was made.
 // However many pictures it draws, an output holds at once no more of their
-// drawings than the bounds of what is kept and held, and the one it paints.
+// drawings than the bounds of what is kept and held, and the one it paints;
+// and it looks its page over once for all it takes of its pictures, and once
+// more to find nothing lacking.
 #include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
@@ -370,6 +372,48 @@ private slots:
         QVERIFY(m_named.front().lowered);
         if (!pdf)
             QVERIFY2(isRed(middleOf(made)), qPrintable(middleOf(made).name()));
+    }
+
+    void anOutputIsLookedOverOnceAndChecked_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("looksKnown");
+        QTest::addColumn<int>("lookOvers");
+        // A PDF asks for vectors first; these have none, so it takes their pixels.
+        QTest::newRow("a PDF of pictures read") << true << true << 2;
+        QTest::newRow("an image of pictures read") << false << true << 2;
+        QTest::newRow("a PDF of pictures still being read") << true << false << 2;
+        QTest::newRow("an image of pictures still being read") << false << false << 2;
+    }
+    void anOutputIsLookedOverOnceAndChecked()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, looksKnown);
+        QFETCH(int, lookOvers);
+        const sw::test::AsTheWindow window;
+        sw::test::serveInProcess(&sw::test::redPicture);
+        const auto served = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
+        std::vector<std::shared_ptr<sw::Image>> pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures.push_back(sw::Image::fromDataSoon(pictureBytes(QStringLiteral("looked over"))));
+        if (looksKnown)
+            QVERIFY(sw::Image::waitForLooks(pictures, QStringLiteral("Reading the pictures")));
+        QImage image(kPage, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QBuffer buffer;
+        const std::unique_ptr<QPdfWriter> writer = pdfPage(buffer, kPage);
+        int looked = 0;
+        const auto draw = [&](QPainter& painter) {
+            looked += sw::PictureNeeds::of(painter) ? 1 : 0;
+            for (size_t i = 0; i < pictures.size(); ++i)
+                pictures[i]->draw(painter, QRectF(QPointF(200.0 * double(i), 0), QSizeF(200, 200)));
+        };
+        const sw::PictureOutput made = sw::PictureOutput::drawOnto(
+            pdf ? static_cast<QPaintDevice&>(*writer) : image, draw, QStringLiteral("the test"));
+        QVERIFY(made.ready());
+        QCOMPARE(looked, lookOvers);
+        if (!pdf)
+            QVERIFY2(isRed(image.pixelColor(1100, 100)), qPrintable(image.pixelColor(1100, 100).name()));
     }
 
     // Each over a whole page of 1400 x 1400 pixels, together more than the bounds: all were held

@@ -209,16 +209,16 @@ QImage CCDDocument::BitmapImageRepForComponents(const ExportRequest& request, QS
         element->DrawComponents(content->front, &drawer, false, nullptr);
     };
     // Its pictures from outside made first, together.
-    const sw::PictureOutput prepared = sw::PictureOutput::prepare(image, draw, QStringLiteral("the image"));
-    if (!prepared.ready()) {
+    sw::PictureOutput prepared = sw::PictureOutput::prepare(image, draw, QStringLiteral("the image"));
+    if (!prepared.ready() || !prepared.draw([&] {
+            QPainter painter(&image);
+            draw(painter);
+            if (request.printCutMarks && content->whole)
+                drawCutMarks(painter, b, content->rect.width() - 2 * b, content->rect.height() - 2 * b);
+        })) {
         setError(error, prepared.refusal());
         return {};
     }
-    QPainter painter(&image);
-    draw(painter);
-    if (request.printCutMarks && content->whole)
-        drawCutMarks(painter, b, content->rect.width() - 2 * b, content->rect.height() - 2 * b);
-    painter.end();
     return image;
 }
 

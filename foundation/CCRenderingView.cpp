@@ -262,7 +262,7 @@ QByteArray CCRenderingView::PDFData(QString* refusal)
         if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
             return {};
         // Its pictures from outside made first, together.
-        const sw::PictureOutput prepared = sw::PictureOutput::prepare(
+        sw::PictureOutput prepared = sw::PictureOutput::prepare(
             writer,
             [&](QPainter& painter) {
                 for (int page = 1; page <= pages; ++page) {
@@ -279,13 +279,20 @@ QByteArray CCRenderingView::PDFData(QString* refusal)
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1 && !writer.newPage())
-                return {};
-            rectForPage(page);
-            renderPage(&painter);
-        }
-        if (!painter.end())
+        bool paged = true;
+        const bool drawn = prepared.draw([&] {
+            for (int page = 1; page <= pages; ++page) {
+                if (page > 1 && !writer.newPage()) {
+                    paged = false;
+                    return;
+                }
+                rectForPage(page);
+                renderPage(&painter);
+            }
+        });
+        if (!drawn && refusal)
+            *refusal = prepared.refusal();
+        if (!painter.end() || !drawn || !paged)
             return {};
     }
     return data;

@@ -8,6 +8,7 @@
 
 #include "platform/picture/PdfWriterProbe.h"
 #include "platform/picture/PictureNeeds.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/RemoteVectorImage.h"
 
@@ -523,6 +524,9 @@ void Image::draw(QPainter& painter, const QRectF& target, const QRectF& source) 
     PictureNeeds* needs = PictureNeeds::of(painter);
     if (needs && m_vector)
         m_vector->need(*needs);
+    // An output drawn: it may have been stopped.
+    if (!needs && m_vector && !PictureOutput::drawingPicture())
+        return;
     if (!isValid() || target.isEmpty())
         return;
     const QSizeF size = this->size();

@@ -76,6 +76,8 @@ public:
     void beginRound();
     bool lackedAnything() const { return m_lacked > 0; }
     bool anyPending() const;
+    // The pictures this round drew.
+    int pictures() const { return int(m_pictures.size()); }
     // The pictures the output is drawn without, or at lower resolution than its own, and why.
     struct Missing
     {

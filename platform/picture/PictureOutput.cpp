@@ -5,9 +5,12 @@
 #include "platform/picture/PictureWork.h"
 #include "platform/picture/RemoteVectorImage.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
+#include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace sw {
 
@@ -17,10 +20,29 @@ namespace {
 // that turned out to take pixels of another kind; past them what is at hand is drawn.
 constexpr int kMostRounds = 5;
 
+// A drawing that takes longer than this shows its progress.
+std::atomic<qint64> g_quietMilliseconds{1000};
+// It is told at most this often.
+constexpr qint64 kToldMilliseconds = 50;
+
 std::mutex g_mutex;
 PictureOutput::Confirmation g_confirmation;
+PictureOutput::ProgressShower g_shower;
 // What the waits of this thread's outputs name (Naming); empty: their `what`.
 thread_local QString t_made;
+
+// The output being drawn on this thread.
+struct Drawing
+{
+    PictureOutput::Progress progress;
+    QElapsedTimer clock;
+    qint64 toldAt = -kToldMilliseconds;
+    PictureOutput::ProgressShower shower;
+    // Shown: the window's thread waits by name meanwhile.
+    std::optional<PictureWork::Waiting> waiting;
+    bool stopped = false;
+};
+thread_local Drawing* t_drawing = nullptr;
 
 QString capitalised(QString text)
 {
@@ -57,12 +79,12 @@ PictureOutput PictureOutput::prepare(const QPaintDevice& like, const std::functi
         // Every answer it takes is at hand.
         if (!needs.lackedAnything())
             break;
-        if (!PictureWork::waitUntil(
-                [&needs] { return !needs.anyPending(); },
-                QStringLiteral("Drawing the pictures of %1").arg(t_made.isEmpty() ? what : t_made), stop))
+        if (!PictureWork::waitUntil([&needs] { return !needs.anyPending(); }, waitingFor(what), stop))
             return {Outcome::Stopped, what};
     }
     PictureOutput prepared(Outcome::Ready, what);
+    prepared.m_waitingFor = waitingFor(what);
+    prepared.m_pictures = needs.pictures();
     prepared.m_made = std::move(made);
     for (PictureNeeds::Missing& missing : needs.leftOut())
         prepared.m_leftOut.push_back(
@@ -87,11 +109,74 @@ PictureOutput PictureOutput::drawOnto(QPaintDevice& device, const std::function<
                                       const QString& what, Leaving leaving)
 {
     PictureOutput prepared = prepare(device, draw, what, leaving);
-    if (prepared.ready()) {
-        QPainter painter(&device);
-        draw(painter);
-    }
+    if (prepared.ready())
+        prepared.draw([&] {
+            QPainter painter(&device);
+            draw(painter);
+        });
     return prepared;
+}
+
+QString PictureOutput::waitingFor(const QString& what)
+{
+    return QStringLiteral("Drawing the pictures of %1").arg(t_made.isEmpty() ? what : t_made);
+}
+
+bool PictureOutput::draw(const std::function<void()>& paint)
+{
+    Drawing drawing;
+    drawing.progress = {.what = m_waitingFor.isEmpty() ? waitingFor(m_what) : m_waitingFor,
+                        .total = m_pictures,
+                        .drawing = &drawing};
+    if (PictureWork::onWindowThread()) {
+        const std::lock_guard lock(g_mutex);
+        drawing.shower = g_shower;
+    }
+    drawing.clock.start();
+    Drawing* const outer = std::exchange(t_drawing, &drawing);
+    paint();
+    t_drawing = outer;
+    if (drawing.waiting)
+        drawing.shower({.ended = true, .drawing = &drawing});
+    if (!drawing.stopped)
+        return true;
+    m_outcome = Outcome::Stopped;
+    SW_LOG() << QStringLiteral("%1 was stopped while its pictures were drawn").arg(capitalised(m_what));
+    return false;
+}
+
+bool PictureOutput::drawingPicture()
+{
+    Drawing* const drawing = t_drawing;
+    if (!drawing)
+        return true;
+    if (drawing->stopped)
+        return false;
+    ++drawing->progress.drawn;
+    const qint64 now = drawing->clock.elapsed();
+    if (!drawing->shower || now < g_quietMilliseconds || now - drawing->toldAt < kToldMilliseconds)
+        return true;
+    drawing->toldAt = now;
+    if (!drawing->waiting)
+        drawing->waiting.emplace();
+    Progress progress = drawing->progress;
+    progress.drawn = std::min(progress.drawn, progress.total);
+    // What the window draws meanwhile (its views) is no picture of this output.
+    t_drawing = nullptr;
+    drawing->stopped = drawing->shower(progress);
+    t_drawing = drawing;
+    return !drawing->stopped;
+}
+
+qint64 PictureOutput::setQuietMilliseconds(qint64 milliseconds)
+{
+    return g_quietMilliseconds.exchange(milliseconds);
+}
+
+void PictureOutput::setProgressShower(ProgressShower shower)
+{
+    const std::lock_guard lock(g_mutex);
+    g_shower = std::move(shower);
 }
 
 QString PictureOutput::refusal() const

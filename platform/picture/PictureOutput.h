@@ -15,6 +15,10 @@
 // start-up; without one it is made, and the log names them). Only what the
 // output is drawn with is named: not a picture read from its backup in place
 // of a first one refused.
+//
+// Drawn on the window's thread (draw()), an output whose pictures take more
+// than a second to draw shows its progress, with Stop, and the window answers
+// between pictures, as in a wait by name. Stop there ends the output too.
 
 #include <QString>
 
@@ -57,6 +61,28 @@ public:
     static PictureOutput drawOnto(QPaintDevice& device, const std::function<void(QPainter&)>& draw,
                                   const QString& what, Leaving leaving = Leaving::Asked);
 
+    // Draws the prepared output (what `paint` does, as it was looked over). False when the user
+    // stopped it: the pictures left were not drawn, and it is not to be made (refusal() says so).
+    bool draw(const std::function<void()>& paint);
+    // Told by each picture from outside the output draws: false once it was stopped (nothing
+    // more is drawn). True outside an output's drawing.
+    static bool drawingPicture();
+
+    struct Progress
+    {
+        QString what; // "Drawing the pictures of …"
+        int drawn = 0;
+        int total = 0;
+        bool ended = false;            // the drawing ended: its progress goes
+        const void* drawing = nullptr; // which: one may be drawn while another shows its progress
+    };
+    // Shows the progress of a drawing on the window's thread and lets the window answer; true when
+    // the user stopped it. Installed at start-up; none: nothing is shown.
+    using ProgressShower = std::function<bool(const Progress& progress)>;
+    static void setProgressShower(ProgressShower shower);
+    // Tests: how long a drawing goes before it shows its progress; returns the one it replaces.
+    static qint64 setQuietMilliseconds(qint64 milliseconds);
+
     Outcome outcome() const { return m_outcome; }
     bool ready() const { return m_outcome == Outcome::Ready; }
     const std::vector<LeftOut>& leftOut() const { return m_leftOut; }
@@ -88,9 +114,12 @@ public:
 
 private:
     PictureOutput(Outcome outcome, QString what) : m_outcome(outcome), m_what(std::move(what)) {}
+    static QString waitingFor(const QString& what);
 
     Outcome m_outcome;
     QString m_what;
+    QString m_waitingFor;
+    int m_pictures = 0; // from outside, that it draws
     std::vector<LeftOut> m_leftOut;
     // What was made for the output, held while this lives: it is drawn meanwhile.
     std::shared_ptr<PictureNeeds> m_made;

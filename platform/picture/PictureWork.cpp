@@ -155,6 +155,16 @@ bool waiting()
     return work().waiting > 0;
 }
 
+Waiting::Waiting()
+{
+    ++work().waiting;
+}
+
+Waiting::~Waiting()
+{
+    --work().waiting;
+}
+
 bool startAndWait(std::function<void(const StopPtr& stop)> job, const QString& what)
 {
     auto stop = std::make_shared<Stop>();

@@ -73,6 +73,16 @@ using Waiter = std::function<bool(const Wait& wait)>;
 void setWaiter(Waiter waiter);
 // Whether the window's thread is in a wait by name now: no other command may run until it ends.
 bool waiting();
+// While one lives, the window's thread counts as in a wait by name (an output's drawing that lets
+// the window answer between its pictures).
+class Waiting
+{
+public:
+    Waiting();
+    ~Waiting();
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+};
 
 // The job started on a picture thread (run here on one) and waited for by
 // name; false when stopped (the job is told through its Stop).

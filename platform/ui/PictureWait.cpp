@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <thread>
 
 namespace sw::PictureWait {
@@ -103,6 +105,31 @@ private:
     QList<QPointer<QWidget>> m_closed;
 };
 
+// The sheet of a wait, or of an output's drawing: what it makes, its progress (moving until it is
+// told), and Stop, which rejects it.
+QProgressBar* fill(QDialog& sheet, const QString& what)
+{
+    const QString title = swTr("Drawing Pictures");
+    sheet.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&sheet);
+    auto* label = new QLabel(what.trimmed().isEmpty() ? swTr("Reading the picture") : what.trimmed(), &sheet);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* bar = new QProgressBar(&sheet);
+    bar->setRange(0, 0);
+    layout->addWidget(bar);
+    auto* buttons = new QDialogButtonBox(&sheet);
+    QPushButton* stop = buttons->addButton(swTr("Stop"), QDialogButtonBox::RejectRole);
+    stop->setAccessibleName(swTr("Stop"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
+    layout->addWidget(buttons);
+    // Wide enough for its whole title beside the frame's buttons, and for a file's name on a line.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    sheet.setMinimumWidth(std::max(360, metrics.horizontalAdvance(title) +
+                                            6 * sheet.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    return bar;
+}
+
 bool waitWithSheet(const PictureWork::Wait& wait)
 {
     QWidget* window = QApplication::activeWindow();
@@ -118,25 +145,7 @@ bool waitWithSheet(const PictureWork::Wait& wait)
         }
         return wait.done();
     }
-    const QString title = swTr("Drawing Pictures");
-    sheet.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&sheet);
-    auto* label =
-        new QLabel(wait.what.trimmed().isEmpty() ? swTr("Reading the picture") : wait.what.trimmed(), &sheet);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* bar = new QProgressBar(&sheet);
-    bar->setRange(0, 0);
-    layout->addWidget(bar);
-    auto* buttons = new QDialogButtonBox(&sheet);
-    QPushButton* stop = buttons->addButton(swTr("Stop"), QDialogButtonBox::RejectRole);
-    stop->setAccessibleName(swTr("Stop"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    // Wide enough for its whole title beside the frame's buttons, and for a file's name on a line.
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    sheet.setMinimumWidth(std::max(360, metrics.horizontalAdvance(title) +
-                                            6 * sheet.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    fill(sheet, wait.what);
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &sheet, [&] {
         if (over(wait))
@@ -188,6 +197,45 @@ bool confirmLeavingOut(const std::vector<PictureOutput::LeftOut>& leftOut, const
     return DialogRunner::runAlert(alert) == DialogRunner::AlertFirstButtonReturn;
 }
 
+// An output drawn on the window's thread, past its quiet second: its sheet shows the pictures drawn
+// and the window answers between them, taking no other command, as in a wait.
+struct DrawingSheet
+{
+    explicit DrawingSheet(QWidget* window) : holding(window), sheet(window), closes(&sheet) {}
+    const DialogRunner::Holding holding;
+    QDialog sheet;
+    const ClosesLater closes;
+    QProgressBar* bar = nullptr;
+    bool stopped = false;
+};
+
+bool showDrawing(const PictureOutput::Progress& progress)
+{
+    static std::map<const void*, std::unique_ptr<DrawingSheet>> drawings;
+    if (progress.ended) {
+        drawings.erase(progress.drawing);
+        return false;
+    }
+    std::unique_ptr<DrawingSheet>& shown = drawings[progress.drawing];
+    if (!shown) {
+        shown = std::make_unique<DrawingSheet>(QApplication::activeWindow());
+        // Answers scripted in place of the screen (tests) are for questions: this is none.
+        if (!DialogRunner::handler()) {
+            shown->bar = fill(shown->sheet, progress.what);
+            QObject::connect(&shown->sheet, &QDialog::rejected, &shown->sheet,
+                             [sheet = shown.get()] { sheet->stopped = true; });
+            shown->sheet.setWindowModality(Qt::ApplicationModal);
+            shown->sheet.show();
+        }
+    }
+    if (shown->bar) {
+        shown->bar->setRange(0, std::max(progress.total, 1));
+        shown->bar->setValue(progress.drawn);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return shown->stopped;
+}
+
 } // namespace
 
 void whenNoneWaits(std::function<void()> call)
@@ -204,6 +252,7 @@ void install()
     PictureWork::setWindowThread(QThread::currentThread());
     PictureWork::setWaiter(&waitWithSheet);
     PictureOutput::setConfirmation(&confirmLeavingOut);
+    PictureOutput::setProgressShower(&showDrawing);
 }
 
 } // namespace sw::PictureWait

@@ -111,7 +111,7 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
     std::optional<sw::PictureOutput::Naming> naming;
     if (!outputPath.isEmpty())
         naming.emplace(QFileInfo(outputPath).fileName());
-    const sw::PictureOutput prepared = sw::PictureOutput::prepare(
+    sw::PictureOutput prepared = sw::PictureOutput::prepare(
         printer,
         [&](QPainter& painter) {
             painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
@@ -137,12 +137,17 @@ PaperPrintResult PaperPrintOperation::run(const PaperPrintRequest& request)
     // page box rounded to whole points or a paper a little larger than the
     // sheet never stretches the labels.
     painter.scale(SheetPage::dotsPerPoint(printer), SheetPage::dotsPerPoint(printer));
-    if (!request.drawPage(painter, &reason)) {
+    bool drawn = false;
+    // Stopped while its pictures are drawn, nothing is sent either.
+    const bool whole = prepared.draw([&] { drawn = request.drawPage(painter, &reason); });
+    if (!whole || !drawn) {
         printer.abort();
         painter.end();
         // No half-drawn page is left behind as if it were the print.
         if (!outputPath.isEmpty())
             QFile::remove(outputPath);
+        if (!whole)
+            return failure(picturesStopped(prepared));
         return failure(reason.isEmpty() ? swTr("The page could not be drawn.") : reason);
     }
     if (!painter.end())

@@ -9,7 +9,9 @@
 // However many pictures it draws, an output holds at once no more of their
 // drawings than the bounds of what is kept and held, and the one it paints;
 // and it looks its page over once for all it takes of its pictures, and once
-// more to find nothing lacking.
+// more to find nothing lacking. Drawn on the window's thread past a second,
+// it shows how many of its pictures are drawn, and Stop there ends it: the
+// pictures left are not drawn, and it is not made.
 #include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
@@ -414,6 +416,68 @@ private slots:
         QCOMPARE(looked, lookOvers);
         if (!pdf)
             QVERIFY2(isRed(image.pixelColor(1100, 100)), qPrintable(image.pixelColor(1100, 100).name()));
+    }
+
+    void aLongDrawingShowsItsProgressAndStops_data()
+    {
+        QTest::addColumn<int>("eachMilliseconds"); // what drawing each picture takes
+        QTest::addColumn<bool>("stopped");         // Stop pressed as it shows
+        QTest::newRow("quick: shown nothing") << 0 << false;
+        QTest::newRow("long, left to end") << 150 << false;
+        QTest::newRow("long, stopped") << 150 << true;
+    }
+    void aLongDrawingShowsItsProgressAndStops()
+    {
+        QFETCH(int, eachMilliseconds);
+        QFETCH(bool, stopped);
+        const sw::test::AsTheWindow window;
+        sw::test::serveInProcess(&sw::test::redPicture);
+        const auto served = qScopeGuard([] {
+            sw::test::serveInProcess(nullptr);
+            sw::PictureOutput::setProgressShower({});
+        });
+        const int pictures = 12;
+        std::vector<std::shared_ptr<sw::Image>> drawn;
+        for (int i = 0; i < pictures; ++i)
+            drawn.push_back(sw::Image::fromDataSoon(pictureBytes(QStringLiteral("slow"))));
+        std::vector<sw::PictureOutput::Progress> shown;
+        sw::PictureOutput::setProgressShower([&](const sw::PictureOutput::Progress& progress) {
+            shown.push_back(progress);
+            return stopped;
+        });
+        const auto draw = [&](QPainter& painter) {
+            const bool looking = sw::PictureNeeds::of(painter) != nullptr;
+            for (const std::shared_ptr<sw::Image>& picture : drawn) {
+                picture->draw(painter, QRectF(0, 0, 300, 200));
+                if (looking)
+                    continue;
+                QTest::qSleep(eachMilliseconds);
+            }
+        };
+        QImage image(QSize(300, 200), QImage::Format_ARGB32_Premultiplied);
+        const sw::PictureOutput made = sw::PictureOutput::drawOnto(image, draw, QStringLiteral("the test"));
+
+        if (eachMilliseconds == 0) {
+            QVERIFY(made.ready());
+            QVERIFY(shown.empty());
+            return;
+        }
+        QVERIFY(!shown.empty());
+        QVERIFY2(shown.front().what.contains(QStringLiteral("the test")), qPrintable(shown.front().what));
+        QCOMPARE(shown.front().total, pictures);
+        // Past its quiet second: some pictures were drawn first.
+        QVERIFY(shown.front().drawn > 1);
+        QVERIFY(shown.back().ended);
+        if (!stopped) {
+            QVERIFY(made.ready());
+            QCOMPARE(shown[shown.size() - 2].drawn, pictures);
+            return;
+        }
+        QCOMPARE(int(made.outcome()), int(sw::PictureOutput::Outcome::Stopped));
+        QVERIFY(!made.refusal().isEmpty());
+        // What the drawing reached after Stop draws no picture: nothing more was drawn of them.
+        QCOMPARE(shown.size(), size_t(2));
+        QVERIFY(shown.front().drawn < pictures);
     }
 
     // Each over a whole page of 1400 x 1400 pixels, together more than the bounds: all were held

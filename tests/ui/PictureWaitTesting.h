@@ -11,6 +11,7 @@
 #include "kernel/document/CFTCDDocument.h"
 #include "platform/picture/Image.h"
 #include "platform/picture/PictureBudget.h"
+#include "platform/picture/PictureOutput.h"
 #include "platform/picture/PictureWork.h"
 #include "platform/ui/PictureWait.h"
 
@@ -78,6 +79,32 @@ public:
 
 private:
     QStringList m_named;
+};
+
+// Stop pressed in an output's drawing as soon as it shows its progress.
+class StopWhileDrawn
+{
+public:
+    StopWhileDrawn() : m_quiet(sw::PictureOutput::setQuietMilliseconds(0))
+    {
+        sw::PictureOutput::setProgressShower([this](const sw::PictureOutput::Progress& progress) {
+            m_shown += progress.ended ? 0 : 1;
+            return true;
+        });
+    }
+    ~StopWhileDrawn()
+    {
+        sw::PictureOutput::setQuietMilliseconds(m_quiet);
+        sw::PictureWait::install();
+    }
+    StopWhileDrawn(const StopWhileDrawn&) = delete;
+    StopWhileDrawn& operator=(const StopWhileDrawn&) = delete;
+
+    int shown() const { return m_shown; }
+
+private:
+    qint64 m_quiet;
+    int m_shown = 0;
 };
 
 // The export panel's format (0 PDF, 1 TIFF, 2 JPEG) chosen in its pop-up as the user does, the file named.

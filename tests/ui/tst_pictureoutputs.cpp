@@ -9,7 +9,8 @@
 // more than its first look's), is named with why first: Cancel ends it with no
 // file and nothing more said, Make It Anyway makes it. Stop in a document
 // window's strip ends that document's reading only, and the picture it
-// stopped is read again when an export needs it.
+// stopped is read again when an export needs it. Stop in the progress of an
+// output's drawing ends it as Stop in its wait does.
 #include "DialogScript.h"
 #include "DocumentAppTesting.h"
 #include "HeldHelper.h"
@@ -182,6 +183,10 @@ private slots:
                     << output << "Make It Anyway"
                     << "beyond its bound";
         }
+        // The labels drawn as bitmaps draw their pictures before the print's page.
+        for (const char* output : {"Export as PDF", "Export as TIFF", "Export as JPEG", "Print as vectors"})
+            QTest::addRow("%s, Stop in its drawing", output) << output << "Stop in its drawing"
+                                                             << "";
         for (const char* output : {"Export as PDF", "Print as vectors"}) {
             QTest::addRow("%s, a picture refused before, Make It Anyway", output)
                 << output << "Make It Anyway"
@@ -246,7 +251,8 @@ private slots:
         } else {
             picturewait::exportThroughThePanel(answers, file, int(exports.indexOf(output)));
         }
-        if (ending == QLatin1String("Stop")) {
+        const bool stopping = ending.startsWith(QLatin1String("Stop"));
+        if (stopping) {
             answers.answer(print ? QStringLiteral("PrintFailed") : QStringLiteral("documentError"),
                            sw::DialogRunner::AlertFirstButtonReturn);
         } else {
@@ -260,10 +266,17 @@ private slots:
         std::optional<picturewait::StopPressed> stop;
         if (ending == QLatin1String("Stop"))
             stop.emplace();
+        std::optional<picturewait::StopWhileDrawn> stopWhileDrawn;
+        if (ending == QLatin1String("Stop in its drawing")) {
+            stopWhileDrawn.emplace();
+            helper->release();
+        }
         QVERIFY(sw::ActionRouter::sendAction(
             print ? QStringLiteral("printDocument:") : QStringLiteral("saveDocumentTo:"), document, nullptr));
         const QStringList waits = stop ? stop->named() : QStringList();
         stop.reset();
+        const int drawingsShown = stopWhileDrawn ? stopWhileDrawn->shown() : 0;
+        stopWhileDrawn.reset();
         QVERIFY(answers.finished());
         QVERIFY(!refusedInTheWait || (refusedInTheWait->arrived() && !refusedInTheWait->lost()));
 
@@ -272,9 +285,10 @@ private slots:
             QVERIFY(QFileInfo(file).size() > 0);
         QCOMPARE(answers.alerts().size(), 1);
         const sw::AlertRequest alert = answers.alerts().front();
-        if (ending == QLatin1String("Stop")) {
-            // Stop ended the output in its one wait.
-            QCOMPARE(waits.size(), 1);
+        if (stopping) {
+            // Stop ended the output in its one wait, or as its drawing showed its progress.
+            QCOMPARE(waits.size(), ending == QLatin1String("Stop") ? 1 : 0);
+            QCOMPARE(drawingsShown, ending == QLatin1String("Stop") ? 0 : 1);
             const QString said = alert.messageText + u' ' + alert.informativeText;
             QVERIFY2(said.contains(QStringLiteral("stopped")), qPrintable(said));
             QVERIFY2(!said.contains(QStringLiteral("damaged")), qPrintable(said));

@@ -456,6 +456,42 @@ QImage RemoteDrawings::draw(const QSize& pixels, const PictureWork::StopPtr& sto
 
 QImage RemoteDrawings::request(const QSize& pixels, const PictureWork::StopPtr& stop, bool* overran)
 {
+    const auto making = [this, &pixels] {
+        const std::lock_guard lock(m_mutex);
+        return std::find(m_making.begin(), m_making.end(), pixels) != m_making.end();
+    };
+    for (;;) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (std::find(m_making.begin(), m_making.end(), pixels) == m_making.end()) {
+                m_making.push_back(pixels);
+                break;
+            }
+        }
+        // Another thread asks for it (a screen and an output of one size): its drawing is taken.
+        if (!PictureWork::waitUntil([&making] { return !making(); }, QString(), stop))
+            return {};
+        if (QImage image = made(pixels); !image.isNull())
+            return image;
+        if (QImage image = PictureCache::drawing(m_source->key(), pixels).value_or(QImage()); !image.isNull())
+            return image;
+        // Not made there (stopped, refused, beyond its bound): asked here, unless it overran.
+        if (beyondBound(pixels)) {
+            *overran = true;
+            return {};
+        }
+    }
+    QImage image = ask(pixels, stop, overran);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_making.erase(std::find(m_making.begin(), m_making.end(), pixels));
+    }
+    PictureWork::ended();
+    return image;
+}
+
+QImage RemoteDrawings::ask(const QSize& pixels, const PictureWork::StopPtr& stop, bool* overran)
+{
     const RemoteSource::Asked asked =
         m_source->ask({.op = PictureProtocol::Op::Rasterize,
                        .pixels = pixels,

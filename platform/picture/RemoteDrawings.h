@@ -96,8 +96,10 @@ private:
     enum class For { Screen, Output };
     QImage draw(const QSize& pixels, const PictureWork::StopPtr& stop, For asker);
     // Asked of the helper, and kept with the answers; null when it is not made (*overran: it
-    // went beyond its own bound).
+    // went beyond its own bound). One being asked by another thread is waited for instead, and
+    // taken once made.
     QImage request(const QSize& pixels, const PictureWork::StopPtr& stop, bool* overran);
+    QImage ask(const QSize& pixels, const PictureWork::StopPtr& stop, bool* overran);
     // An output's drawing beyond its bound: the largest smaller one the bound allows, held for
     // the output in its place; null when none larger than what stands in can be made.
     QImage drawLower(const QSize& pixels, const PictureLook& look, const PictureWork::StopPtr& stop);
@@ -123,6 +125,7 @@ private:
         PictureWork::StopPtr stop;
     };
     std::vector<ForOutput> m_forOutput; // being made for an output
+    std::vector<QSize> m_making;        // asked of the helper now: not asked twice at once
     struct Held
     {
         QSize pixels;

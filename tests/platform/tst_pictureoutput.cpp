@@ -11,7 +11,8 @@
 // and it looks its page over once for all it takes of its pictures, and once
 // more to find nothing lacking. Drawn on the window's thread past a second,
 // it shows how many of its pictures are drawn, and Stop there ends it: the
-// pictures left are not drawn, and it is not made.
+// pictures left are not drawn, and it is not made. A drawing two askers want
+// at once (a screen and an output of one size) is made once.
 #include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
@@ -416,6 +417,49 @@ private slots:
         QCOMPARE(looked, lookOvers);
         if (!pdf)
             QVERIFY2(isRed(image.pixelColor(1100, 100)), qPrintable(image.pixelColor(1100, 100).name()));
+    }
+
+    void aDrawingAskedTwiceAtOnceIsMadeOnce()
+    {
+        const QSize pixels(640, 480);
+        std::mutex mutex;
+        std::condition_variable changed;
+        int asked = 0;
+        bool released = false;
+        sw::test::serveInProcess([&](const sw::PictureProtocol::Request& request) {
+            if (request.op == sw::PictureProtocol::Op::Rasterize && request.pixels == pixels) {
+                std::unique_lock lock(mutex);
+                ++asked;
+                changed.notify_all();
+                // Held until the second asker has come.
+                changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+            }
+            return sw::test::redPicture(request);
+        });
+        const auto served = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
+        const std::shared_ptr<sw::Image> picture =
+            sw::Image::fromDataSoon(pictureBytes(QStringLiteral("twice")));
+        QVERIFY(picture && picture->waitForLook(QStringLiteral("Reading the picture")));
+        QImage first, second;
+        std::thread one([&] { first = picture->drawnFor(pixels, QStringLiteral("Drawing the picture")); });
+        {
+            std::unique_lock lock(mutex);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(60), [&] { return asked == 1; }));
+        }
+        std::thread two([&] { second = picture->drawnFor(pixels, QStringLiteral("Drawing the picture")); });
+        // The second asker is under way, waiting for the first or asking anew.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        one.join();
+        two.join();
+        QCOMPARE(asked, 1);
+        QCOMPARE(first.size(), pixels);
+        QCOMPARE(second.size(), pixels);
+        QVERIFY(isRed(middleOf(first)) && isRed(middleOf(second)));
     }
 
     void aLongDrawingShowsItsProgressAndStops_data()

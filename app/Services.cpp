@@ -43,6 +43,8 @@
 #include "kernel/document/CFTCDDocumentController.h"
 #include "kernel/ui/CCDCustomElementController.h"
 #include "kernel/view/CFTCDView.h"
+#include "platform/picture/PictureHelper.h"
+#include "platform/picture/PictureWork.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FontPanel.h"
@@ -60,6 +62,9 @@
 
 #include <QImage>
 #include <QPixmap>
+
+#include <memory>
+#include <mutex>
 
 namespace sw {
 
@@ -283,10 +288,15 @@ void installPanels(CCDMainController& controller)
 
 void installDocumentTypes(CCDMainController& controller)
 {
+    // The first document window starts a picture helper, beside it, so that the first picture the user
+    // brings in finds its reader loaded; the window does not wait for it.
+    auto first = std::make_shared<std::once_flag>();
     controller.registerDocumentType(
         CCDDocument::kDocumentType, {CCDDocument::kExtension}, [] { return std::make_unique<CCDDocument>(); },
-        [](CCDDocument& document, DocumentController& owner) -> std::unique_ptr<WindowController> {
-            return std::make_unique<CCDMainWindowController>(document, owner);
+        [first](CCDDocument& document, DocumentController& owner) -> std::unique_ptr<WindowController> {
+            auto window = std::make_unique<CCDMainWindowController>(document, owner);
+            std::call_once(*first, [] { PictureWork::start([] { PictureHelper::startAhead(); }); });
+            return window;
         });
 }
 

@@ -12,7 +12,8 @@ namespace sw {
 void installServices();
 // The floating panels the application controller shows and remembers: fonts, the inspector.
 void installPanels(CCDMainController& controller);
-// The document types the application opens and the windows they get.
+// The document types the application opens and the windows they get; the first window opened starts a
+// picture helper ahead of the first picture (PictureHelper::startAhead).
 void installDocumentTypes(CCDMainController& controller);
 
 } // namespace sw

@@ -117,6 +117,8 @@ Reply PictureServer::handle(const Request& request)
 {
     if (request.op == PictureProtocol::Op::Open)
         return open(request);
+    if (request.op == PictureProtocol::Op::LoadReaders)
+        return loadReaders();
     const auto found = m_pictures.find(request.id);
     if (request.op == PictureProtocol::Op::Close) {
         if (found != m_pictures.end())
@@ -261,6 +263,21 @@ Reply PictureServer::vectors(Picture& picture, const Request& request)
         if (!reply.data.isEmpty())
             break;
     }
+    return reply;
+}
+
+// Loaded once for the process: the pictures that come later find them here.
+Reply PictureServer::loadReaders()
+{
+    QStringList failures;
+    for (const PictureKinds::Kind& row : PictureKinds::all()) {
+        QString failure;
+        if (row.reader == PictureKinds::Reader::Helper && !readerOf(row.kind, &failure))
+            failures << failure;
+    }
+    Reply reply;
+    reply.done = failures.isEmpty();
+    reply.reason = failures.join(QStringLiteral("; "));
     return reply;
 }
 

@@ -31,6 +31,7 @@ private:
     PictureProtocol::Reply rasterize(Picture& picture, const PictureProtocol::Request& request);
     PictureProtocol::Reply vectors(Picture& picture, const PictureProtocol::Request& request);
     PictureProtocol::Reply pdf(Picture& picture);
+    static PictureProtocol::Reply loadReaders();
 
     std::unordered_map<quint64, std::unique_ptr<Picture>> m_pictures;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // Modules of ours loaded at run time: the picture helper's reader modules
-// (picture/ReaderModule.h) the first time it reads a picture of their kind, and
-// the web request module (WebFetchModule.h) with the first request. The
-// libraries they bring cost every process that records them a share of its
-// start-up, and most processes never need them.
+// (picture/ReaderModule.h) the first time it reads a picture of their kind or
+// as it is started ahead of its first picture, and the web request module
+// (WebFetchModule.h) with the first request. The libraries they bring cost
+// every process that records them a share of its start-up, and most processes
+// never need them.
 //
 // Every module answers one entry, a table of functions that starts with the
 // version of its interface; a module of another version is not used.

@@ -68,6 +68,7 @@ struct Slot
     Clock::time_point lastUsed; // when its last session ended
     int socket = -1;
     bool ready = false; // it said so
+    bool ahead = false; // started ahead of its first picture, and asked nothing since
     quint64 generation = 0;
     std::atomic<int> pictures{0};
     Serve inProcess;
@@ -99,8 +100,9 @@ std::array<Slot, kMostSlots>& allSlots()
 struct Reaper
 {
     std::mutex mutex;
-    std::condition_variable wake; // a helper started, or the bound changed
+    std::condition_variable wake; // a helper started, one started ahead was asked, or the bound changed
     double idleSeconds = kIdleSeconds;
+    int ahead = 0; // helpers started ahead and not yet asked, which idleness does not end
 };
 
 Reaper& reaper()
@@ -108,6 +110,19 @@ Reaper& reaper()
     // Never destroyed: its thread waits on it until the process ends.
     static auto* one = new Reaper;
     return *one;
+}
+
+// Whether the slot's helper is one started ahead and not yet asked. The slot is held.
+void markAhead(Slot& slot, bool ahead)
+{
+    if (slot.ahead == ahead)
+        return;
+    slot.ahead = ahead;
+    {
+        const std::lock_guard lock(reaper().mutex);
+        reaper().ahead += ahead ? 1 : -1;
+    }
+    reaper().wake.notify_one();
 }
 
 // The program's environment, drawing off screen, keeping few allocator arenas
@@ -162,6 +177,7 @@ int endHelper(Slot& slot)
         --g_alive;
     }
     slot.pid = 0;
+    markAhead(slot, false);
     return status;
 }
 
@@ -200,19 +216,20 @@ PictureHelper::Answer ended(Slot& slot, End end, const QString& broken = {})
 // by it, and their pictures are opened again in the next helper, as after any
 // end. Ended here rather than by themselves: a slot a session holds is passed
 // over, so a request is never written to a helper that is ending, and one
-// under way, however long, is never taken for idleness.
+// under way, however long, is never taken for idleness. A helper started ahead
+// waits for its first picture however long, and this thread sleeps meanwhile.
 [[noreturn]] void endIdleHelpers()
 {
     Reaper& wakes = reaper();
     std::unique_lock lock(wakes.mutex);
     for (;;) {
-        wakes.wake.wait(lock, [] { return g_alive > 0; });
+        wakes.wake.wait(lock, [&wakes] { return g_alive > wakes.ahead; });
         const double idleSeconds = wakes.idleSeconds;
         lock.unlock();
         const auto idle = std::chrono::duration<double>(idleSeconds);
         for (Slot& slot : allSlots()) {
             const std::unique_lock busy(slot.mutex, std::try_to_lock);
-            if (busy.owns_lock() && slot.pid > 0 && Clock::now() - slot.lastUsed >= idle)
+            if (busy.owns_lock() && slot.pid > 0 && !slot.ahead && Clock::now() - slot.lastUsed >= idle)
                 endHelper(slot);
         }
         lock.lock();
@@ -459,9 +476,11 @@ Session::~Session()
     slot.mutex.unlock();
 }
 
-quint64 Session::generation()
+namespace {
+
+// Which helper of the slot answers; starts one if none runs. 0 when none can be started.
+quint64 generationOf(Slot& slot)
 {
-    Slot& slot = allSlots()[m_slot];
     // No helper's: a picture opened by one is opened again in this process.
     if (g_inProcess)
         return ~quint64(0);
@@ -473,15 +492,10 @@ quint64 Session::generation()
     return slot.generation;
 }
 
-Answer Session::call(const PictureProtocol::Request& request)
+// Session::calls, on the slot held.
+std::vector<Answer> callsTo(Slot& slot, const std::vector<PictureProtocol::Request>& requests,
+                            const std::function<bool()>& stopped)
 {
-    return calls({request}).front();
-}
-
-std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& requests,
-                                   const std::function<bool()>& stopped)
-{
-    Slot& slot = allSlots()[m_slot];
     std::vector<Answer> answers(requests.size());
     if (PictureWork::onMainThread())
         g_mainThreadRequests += int(requests.size());
@@ -508,10 +522,12 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         }
         return answers;
     }
-    if (generation() == 0) {
+    if (generationOf(slot) == 0) {
         std::fill(answers.begin(), answers.end(), missing());
         return answers;
     }
+    // Asked now: the idle rule applies to it from this session's end.
+    markAhead(slot, false);
     std::vector<quint64> closing;
     {
         const std::lock_guard lock(slot.closingMutex);
@@ -577,6 +593,47 @@ std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& 
         answer.reply = std::move(*reply);
     }
     return answers;
+}
+
+} // namespace
+
+quint64 Session::generation()
+{
+    return generationOf(allSlots()[m_slot]);
+}
+
+Answer Session::call(const PictureProtocol::Request& request)
+{
+    return calls({request}).front();
+}
+
+std::vector<Answer> Session::calls(const std::vector<PictureProtocol::Request>& requests,
+                                   const std::function<bool()>& stopped)
+{
+    return callsTo(allSlots()[m_slot], requests, stopped);
+}
+
+bool startAhead()
+{
+    if (g_inProcess)
+        return false;
+    Slot& slot = allSlots()[leastBusySlot()];
+    const std::unique_lock busy(slot.mutex, std::try_to_lock);
+    // Its helper runs, or is being started for a picture: nothing to start ahead of.
+    if (!busy.owns_lock() || slot.pid > 0)
+        return false;
+    const Answer loaded =
+        callsTo(slot, {{.op = PictureProtocol::Op::LoadReaders, .seconds = kStartSeconds}}, {}).front();
+    slot.lastUsed = Clock::now();
+    if (loaded.outcome != Outcome::Answered || !loaded.reply.done) {
+        const QString why = loaded.outcome == Outcome::Answered ? loaded.reply.reason
+                            : loaded.why.isEmpty()              ? QStringLiteral("the picture helper ended")
+                                                                : loaded.why;
+        SW_LOG() << "No picture helper was started ahead of the first picture:" << why;
+        return false;
+    }
+    markAhead(slot, true);
+    return true;
 }
 
 void closeLater(int slot, quint64 generation, quint64 id)

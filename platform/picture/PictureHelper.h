@@ -26,8 +26,9 @@
 // (PictureWork.h), which alone ask them on the program's behalf (and the
 // catalogues' thumbnail threads). A helper asked nothing for half a minute is
 // ended, which costs its pictures nothing: they are opened again in the next,
-// as after any helper's end. A request can be stopped (the user's Stop): its
-// helper is ended.
+// as after any helper's end. One helper alone is started before any request,
+// as the application's first window opens (startAhead), and waits for its
+// first. A request can be stopped (the user's Stop): its helper is ended.
 // Thread-safe; a slot serves one request at a time.
 
 #include "platform/picture/PictureProtocol.h"
@@ -105,6 +106,17 @@ private:
     int m_slot;
 };
 
+// One helper started in the least busy slot, its reader modules loaded, so that
+// the first picture asked there pays for neither: the application's first
+// window asks for it. It is not ended as idle before its first request, however
+// late: what it holds meanwhile is one helper's, once a process, where one ended
+// after half a minute would spare only the pictures of that half minute. From
+// that request on, the idle rule applies. Nothing is started where a helper
+// runs already or the slot is being asked, nor while requests are served in
+// this process (setInProcess). Blocks while the helper starts: off the window's
+// thread. False when none was (a failure to start is logged); the first request
+// then starts one, as it would have.
+bool startAhead();
 // A picture took the slot (+1) or left it (-1): new pictures go to the least busy.
 void bind(int slot, int change);
 // Requests of pictures that went while their slot was busy, sent before its next request.

@@ -205,7 +205,7 @@ std::optional<Request> decodeRequest(const QByteArray& message)
     const PictureKinds::Kind* row = PictureKinds::find(ImageKind(kind));
     const bool readable = row && row->reader == PictureKinds::Reader::Helper;
     if (in.status() != QDataStream::Ok || mark != kRequestMark || op < quint8(Op::Open) ||
-        op > quint8(Op::Close) || (op == quint8(Op::Open) && !readable) || !finite(request.seconds))
+        op > quint8(Op::LoadReaders) || (op == quint8(Op::Open) && !readable) || !finite(request.seconds))
         return std::nullopt;
     request.op = Op(op);
     request.kind = ImageKind(kind);

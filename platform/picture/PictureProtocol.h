@@ -30,6 +30,9 @@ enum class Op : quint8 {
     Pdf = 4,
     // Forgotten; no reply.
     Close = 5,
+    // The reader modules of every kind the helper reads loaded, no picture yet: a
+    // helper started ahead of its first picture. A refusal names those that failed.
+    LoadReaders = 6,
 };
 
 struct Request

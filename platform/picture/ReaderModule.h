@@ -2,7 +2,8 @@
 // What a reader module offers the picture helper: one kind of picture (its row
 // in PictureKinds names the module) read and drawn by the library the module
 // wraps (librsvg, poppler). The helper loads the module the first time it reads
-// a picture of its kind (Module.h); the program itself never does. A module is
+// a picture of its kind, or with all the others when it is started ahead of its
+// first picture (Module.h); the program itself never does. A module is
 // one source file that fills this table and exports it as the modules' entry.
 
 #include <QImage>

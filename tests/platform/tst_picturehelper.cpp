@@ -9,9 +9,11 @@
 // bound stays so for the same bytes in the next process, and a machine too
 // busy to give the helpers their time changes no outcome; a document's budget of wasted work ends its
 // drawings; Stop ends what runs, and a request stopped before its turn starts nothing; an export with the
-// answers kept asks no helper at all; and replies and frames that are no answer are refused.
+// answers kept asks no helper at all; a helper started ahead has its readers loaded and waits for its
+// first picture; and replies and frames that are no answer are refused.
 #include "HeldHelper.h"
 #include "HeldPictureThreads.h"
+#include "HelperProcesses.h"
 #include "PdfOutput.h"
 #include "TestSupport.h"
 #include "platform/NotificationCenter.h"
@@ -56,6 +58,8 @@
 #include <unistd.h>
 
 namespace {
+
+using sw::test::helperProcesses;
 
 QByteArray blurredSvg(int colour)
 {
@@ -141,28 +145,6 @@ QString entryPath(const QString& folder, const QByteArray& bytes)
 }
 
 enum class Harm { StandInHelper, PlantedEntry, FlippedByte };
-
-// The picture helpers this process started, found in /proc.
-std::vector<pid_t> helperProcesses()
-{
-    std::vector<pid_t> found;
-    const QByteArray self = QByteArray::number(qint64(::getpid()));
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isNumber = false;
-        const pid_t pid = entry.toInt(&isNumber);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!isNumber || !stat.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
-            continue;
-        // After the name in parentheses: the state, then the parent.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1] == self &&
-            command.readAll().split('\0').front().endsWith(sw::PictureProtocol::kProgram))
-            found.push_back(pid);
-    }
-    return found;
-}
 
 // How a reply's drawing comes beside its message.
 enum class PixelFile { None, Sealed, Unsealed, Short };
@@ -1091,6 +1073,76 @@ private slots:
         QCOMPARE(int(answer.outcome), int(sw::PictureHelper::Outcome::Answered));
         QVERIFY(answer.reply.done);
         QCOMPARE(sw::PictureHelper::started(), started + 1);
+    }
+
+    // The helper the first window starts ahead has every reader loaded and waits for its first picture,
+    // whatever its kind, however long: idle past the bound that ends a helper asked once meanwhile, it
+    // is not ended; it answers that picture with no helper started for it and no reader loaded in the
+    // request's path (loaded before, in the same process), and is ended as idle after it.
+    void startedAheadWaitsForItsFirstPicture_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::newRow("SVG") << blurredSvg(0x306090);
+        QTest::newRow("PDF") << pdfOfSquare();
+    }
+    void startedAheadWaitsForItsFirstPicture()
+    {
+        QFETCH(QByteArray, picture);
+        const double idle = sw::PictureHelper::setIdleSeconds(0.2);
+        const auto restore = qScopeGuard([idle] { sw::PictureHelper::setIdleSeconds(idle); });
+        QTRY_COMPARE_WITH_TIMEOUT(sw::PictureHelper::alive(), 0, 20000);
+        const auto exists = [](pid_t pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); };
+        const auto opening = [](const QByteArray& bytes) {
+            return sw::PictureProtocol::Request{.op = sw::PictureProtocol::Op::Open,
+                                                .id = sw::PictureHelper::newPictureId(),
+                                                .kind = sw::PictureKinds::sniff(bytes),
+                                                .firstLook = true,
+                                                .bytes = bytes,
+                                                .seconds = 5};
+        };
+        const int slot = sw::PictureHelper::leastBusySlot();
+        const int started = sw::PictureHelper::started();
+        bool ahead = false;
+        std::thread([&ahead] { ahead = sw::PictureHelper::startAhead(); }).join();
+        // Asked, should the test end before its picture: no helper waits ahead for the tests after.
+        const auto askedAtAnyEnd = qScopeGuard([slot] {
+            if (sw::PictureHelper::alive() > 0)
+                std::thread([slot] {
+                    sw::PictureHelper::Session(slot).call(
+                        {.op = sw::PictureProtocol::Op::Close, .id = sw::PictureHelper::newPictureId()});
+                }).join();
+        });
+        QVERIFY(ahead);
+        QCOMPARE(sw::PictureHelper::started(), started + 1);
+        const std::vector<pid_t> helpers = helperProcesses();
+        QCOMPARE(int(helpers.size()), 1);
+        QCOMPARE(sw::test::readersNotLoadedIn(helpers.front()), QStringList());
+
+        // Another slot's helper, asked once, is ended as idle; the one started ahead, idle longer, is not.
+        pid_t other = 0;
+        sw::PictureHelper::Answer answer;
+        std::thread([&] {
+            sw::PictureHelper::Session session((slot + 1) % sw::PictureHelper::count());
+            answer = session.call(opening(plainSvg(0x102030)));
+            for (const pid_t helper : helperProcesses())
+                other = helper == helpers.front() ? other : helper;
+        }).join();
+        QCOMPARE(int(answer.outcome), int(sw::PictureHelper::Outcome::Answered));
+        QVERIFY(other != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!exists(other), 20000);
+        QVERIFY(exists(helpers.front()));
+        QCOMPARE(sw::PictureHelper::alive(), 1);
+
+        std::thread([&] {
+            sw::PictureHelper::Session session(slot);
+            answer = session.call(opening(picture));
+        }).join();
+        QCOMPARE(int(answer.outcome), int(sw::PictureHelper::Outcome::Answered));
+        QVERIFY2(answer.reply.done, qPrintable(answer.reply.reason));
+        QCOMPARE(sw::PictureHelper::started(), started + 2);
+        QCOMPARE(helperProcesses(), helpers);
+        QTRY_VERIFY_WITH_TIMEOUT(!exists(helpers.front()), 20000);
+        QCOMPARE(sw::PictureHelper::alive(), 0);
     }
 
 private:

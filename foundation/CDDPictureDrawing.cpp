@@ -171,9 +171,10 @@ void CDDPicture::draw(double x, double y, double w, double h, bool masked, const
     // one here: a look-over goes on past them, and they are made together before the next.
     if (sw::PictureNeeds* needs = drawer->pictureNeeds()) {
         const sw::Image* maskImage = masked && mask ? mask->getData().get() : nullptr;
-        const auto undecided = [](const sw::Image* image) {
+        // Its vectors only where the output plays them: pixels on the window's thread take none.
+        const auto undecided = [needs](const sw::Image* image) {
             const sw::VectorImage* vector = image ? image->vector() : nullptr;
-            return vector && (!vector->decided() || !vector->vectorsDecided());
+            return vector && (!vector->decided() || (needs->playsVectors() && !vector->vectorsDecided()));
         };
         if (m_image)
             needs->picture(*m_image);

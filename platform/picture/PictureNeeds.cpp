@@ -131,6 +131,9 @@ PictureNeeds* PictureNeeds::of(const QPainter& painter)
 std::unique_ptr<QPaintDevice> PictureNeeds::deviceLike(const QPaintDevice& like)
 {
     const QPaintEngine* engine = like.paintEngine();
+    m_playsVectors =
+        !PictureWork::onWindowThread() ||
+        (engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::User));
     return std::make_unique<LookingDevice>(*this, metricsOf(like),
                                            engine ? engine->type() : QPaintEngine::Raster);
 }

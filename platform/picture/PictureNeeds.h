@@ -52,6 +52,9 @@ public:
     // ---- told by the pictures (VectorImage::need)
     // The Stop that ends the output: the work the look-over asks for ends with it.
     const PictureWork::StopPtr& stop() const { return m_stop; }
+    // Whether the output plays pictures' vectors (a PDF, a print, or any output off the window's
+    // thread); pixels on the window's thread take none, and their vectors are not asked for.
+    bool playsVectors() const { return m_playsVectors; }
     struct Picture
     {
         QString name;                  // as the user knows it
@@ -91,6 +94,7 @@ private:
     using DrawingKey = std::pair<const void*, std::pair<int, int>>;
 
     PictureWork::StopPtr m_stop;
+    bool m_playsVectors = true;
     std::map<const void*, Picture> m_pictures; // this round's
     std::set<DrawingKey> m_drawingsAsked;
     std::map<DrawingKey, std::function<QString()>> m_drawingsTaken; // this round's

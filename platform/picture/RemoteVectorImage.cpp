@@ -161,13 +161,14 @@ struct RemoteVectorImage::Parts : PictureBudget::Member, std::enable_shared_from
                                  const std::optional<PictureLook> known = self->look->atHand();
                                  return known ? known->refusal : QString();
                              }});
+        const bool played = hasVectors() && needs.playsVectors();
         if (!look->decided()) {
             look->ask(needs.stop());
             // Decided once its look is, in the same look-over.
-            if (hasVectors())
+            if (played)
                 vectors->ask(needs.stop());
             needs.lacked();
-        } else if (readable() && hasVectors() && !vectors->decided()) {
+        } else if (readable() && played && !vectors->decided()) {
             vectors->ask(needs.stop());
             needs.lacked();
         }

@@ -9,10 +9,10 @@
 // However many pictures it draws, an output holds at once no more of their
 // drawings than the bounds of what is kept and held, and the one it paints;
 // and it looks its page over once for all it takes of its pictures, and once
-// more to find nothing lacking. Drawn on the window's thread past a second,
-// it shows how many of its pictures are drawn, and Stop there ends it: the
-// pictures left are not drawn, and it is not made. A drawing two askers want
-// at once (a screen and an output of one size) is made once.
+// more to find nothing lacking, asking for vectors only where it plays them. Drawn on the window's thread
+// past a second, it shows how many of its pictures are drawn, and Stop there ends it: the pictures left are
+// not drawn, and it is not made. A drawing two askers want at once (a screen and an output of one size) is
+// made once.
 #include "HeldHelper.h"
 #include "TestSupport.h"
 #include "platform/picture/Image.h"
@@ -34,6 +34,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -394,7 +395,12 @@ private slots:
         QFETCH(bool, looksKnown);
         QFETCH(int, lookOvers);
         const sw::test::AsTheWindow window;
-        sw::test::serveInProcess(&sw::test::redPicture);
+        // Vectors are asked for only where they are played: not for pixels on the window's thread.
+        std::atomic<int> vectorsAsked{0};
+        sw::test::serveInProcess([&vectorsAsked](const sw::PictureProtocol::Request& request) {
+            vectorsAsked += request.op == sw::PictureProtocol::Op::Vectors ? 1 : 0;
+            return sw::test::redPicture(request);
+        });
         const auto served = qScopeGuard([] { sw::test::serveInProcess(nullptr); });
         std::vector<std::shared_ptr<sw::Image>> pictures;
         for (int i = 0; i < 6; ++i)
@@ -415,6 +421,7 @@ private slots:
             pdf ? static_cast<QPaintDevice&>(*writer) : image, draw, QStringLiteral("the test"));
         QVERIFY(made.ready());
         QCOMPARE(looked, lookOvers);
+        QCOMPARE(vectorsAsked > 0, pdf);
         if (!pdf)
             QVERIFY2(isRed(image.pixelColor(1100, 100)), qPrintable(image.pixelColor(1100, 100).name()));
     }

@@ -34,9 +34,10 @@ qint64 allocated()
 // Its vectors: shapes a PDF plays.
 QByteArray shapes(int variant)
 {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"><rect x=\"5\" "
-                          "y=\"5\" width=\"20\" height=\"10\" fill=\"#2060a0\"/><circle cx=\"15\" cy=\"10\" "
-                          "r=\"4\" fill=\"#a02060\"/><!-- %1 --></svg>")
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"><rect x=\"5\" "
+               "y=\"5\" width=\"20\" height=\"10\" fill=\"#2060a0\"/><circle cx=\"15\" cy=\"10\" "
+               "r=\"4\" fill=\"#a02060\"/><!-- %1 --></svg>")
         .arg(variant)
         .toUtf8();
 }

@@ -2,8 +2,9 @@
 // The process's memory as the kernel counts it, for benchmarks that report what
 // a load holds or peaks at (Linux).
 
+#include "process/ProcessMemory.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace sw::bench {
@@ -11,15 +12,7 @@ namespace sw::bench {
 // Kilobytes from /proc/self/status ("VmHWM", "VmRSS").
 inline qint64 statusKilobytes(const char* field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
+    return ::bench::processKilobytes(QStringLiteral("self"), field);
 }
 
 // A child's whole-process peak in megabytes from what /usr/bin/time -v wrote; -1 when absent.

@@ -1,5 +1,8 @@
 #include "PictureGenerator.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QString>
 
 #include <array>
@@ -14,6 +17,7 @@ constexpr int kMapHeight = 3000;
 constexpr int kAreas = 5000;
 constexpr int kBuildings = 52000;
 constexpr int kLabels = 6000;
+constexpr int kPhotoSide = 2800;
 
 // The same numbers on every run and every machine.
 class Numbers
@@ -154,6 +158,66 @@ QByteArray blurredSvg(int index)
                    .arg(int(numbers.next(0, 0xffffff)), 6, 16, QLatin1Char('0'));
     }
     return (svg + QStringLiteral("</g>\n</svg>\n")).toUtf8();
+}
+
+QByteArray translucentSvg(int index)
+{
+    const auto colour = [index](int salt) {
+        return QStringLiteral("#%1").arg((quint64(index * 2 + salt) * 2654435761ULL) % 0xffffff, 6, 16,
+                                         QLatin1Char('0'));
+    };
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" "
+                          "viewBox=\"0 0 200 200\">\n<g opacity=\"0.5\">\n"
+                          "<rect x=\"%1\" y=\"20\" width=\"110\" height=\"110\" fill=\"%2\"/>\n"
+                          "<circle cx=\"120\" cy=\"%3\" r=\"60\" fill=\"%4\" stroke=\"#222\"/>\n"
+                          "<path d=\"M20 190 L100 %5 L190 190 Z\" fill=\"%6\"/>\n</g>\n</svg>\n")
+        .arg(10 + index % 30)
+        .arg(colour(0))
+        .arg(110 + index % 20)
+        .arg(colour(1))
+        .arg(130 + index % 40)
+        .arg(colour(2))
+        .toUtf8();
+}
+
+QByteArray photoSvg(int index)
+{
+    QImage photo(kPhotoSide, kPhotoSide, QImage::Format_RGB888);
+    const double phase = index * 0.7;
+    for (int y = 0; y < kPhotoSide; ++y) {
+        uchar* line = photo.scanLine(y);
+        const int down = y * 255 / kPhotoSide;
+        for (int x = 0; x < kPhotoSide; ++x) {
+            const int far = int(1500 + 140 * std::sin(x / 410.0 + phase));
+            const int near = int(1950 + 200 * std::sin(x / 260.0 - phase));
+            uchar* pixel = line + 3 * x;
+            if (y > near) {
+                pixel[0] = uchar(70 + down / 10), pixel[1] = 105, pixel[2] = 40;
+            } else if (y > far) {
+                pixel[0] = 95, pixel[1] = uchar(120 + index % 40), pixel[2] = 150;
+            } else {
+                pixel[0] = uchar(110 + down / 3), pixel[1] = uchar(160 + down / 4),
+                pixel[2] = uchar(235 - index % 20);
+            }
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0); // the most compression
+    if (!writer.write(photo))
+        return {};
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"%1\" height=\"%1\" "
+                          "viewBox=\"0 0 %1 %1\">\n<image width=\"%1\" height=\"%1\" "
+                          "xlink:href=\"data:image/png;base64,%2\"/>\n"
+                          "<rect x=\"20\" y=\"20\" width=\"%3\" height=\"%3\" fill=\"none\" stroke=\"#fff\" "
+                          "stroke-width=\"40\"/>\n</svg>\n")
+        .arg(kPhotoSide)
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(kPhotoSide - 40)
+        .toUtf8();
 }
 
 } // namespace bench

@@ -19,4 +19,15 @@ QByteArray costlySvg(int index);
 // blur, which goes into a PDF as pixels; the index makes each one of its own.
 QByteArray blurredSvg(int index);
 
+// A picture of about 300 bytes: three shapes under a group's opacity, which goes
+// into a PDF as pixels, as many as the picture covers there; the index gives
+// each its own colours.
+QByteArray translucentSvg(int index);
+
+// A picture of about 48 KB embedding a 2,800 x 2,800 photo-like PNG (a
+// landscape of smooth skies and hills, which compresses to little): it goes
+// into a PDF as vectors, its recording holding the photo decoded (31 MB). The
+// index moves the hills and tints the sky.
+QByteArray photoSvg(int index);
+
 } // namespace bench

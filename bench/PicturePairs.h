@@ -8,9 +8,12 @@
 // that holds them:
 //   SW_BENCH_BEFORE_HELPER   70efeae's (librsvg in the program, before the picture helper)
 //   SW_BENCH_BEFORE_LIBRSVG  the commit before librsvg's, 5a149288^ (QtSvg in the program)
+//   SW_BENCH_BEFORE_BOUNDS   a8734f54's (before outputs held their drawings, and pictures their
+//                            decoded recordings, within bounds)
 // A pair whose older build is not named shows our figures alone.
 #include "BenchApplication.h"
 #include "ProcessTiming.h"
+#include "process/ProcessMemory.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,19 +21,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace bench {
 
-enum class Build { BeforeHelper, BeforeLibrsvg };
+enum class Build { BeforeHelper, BeforeLibrsvg, BeforeBounds };
 
 // The older build's program of that name; empty when the environment names no such build.
 inline QString otherProgram(Build build, const QString& name)
 {
-    const QString folder = QProcessEnvironment::systemEnvironment().value(
-        build == Build::BeforeHelper ? QStringLiteral("SW_BENCH_BEFORE_HELPER")
-                                     : QStringLiteral("SW_BENCH_BEFORE_LIBRSVG"));
+    const char* variable = build == Build::BeforeHelper    ? "SW_BENCH_BEFORE_HELPER"
+                           : build == Build::BeforeLibrsvg ? "SW_BENCH_BEFORE_LIBRSVG"
+                                                           : "SW_BENCH_BEFORE_BOUNDS";
+    const QString folder = QProcessEnvironment::systemEnvironment().value(QLatin1String(variable));
     const QString program = QDir(folder).filePath(name);
     return !folder.isEmpty() && QFileInfo(program).isExecutable() ? program : QString();
 }
@@ -135,6 +142,50 @@ inline ProcessRun runProcess(const QString& program, const QStringList& argument
     ProcessRun run;
     run.ms = timedProcess(program, arguments, &output);
     run.figures = figures(output);
+    return run;
+}
+
+// A whole process watched with the helpers it starts, their resident memory sampled every
+// 50 ms: the most they held at once (treePeakMB), and the sum of the helpers' own peaks as last
+// seen (helpersPeakMB), in MiB. ms is negative when it failed or outran five minutes.
+struct WatchedRun : ProcessRun
+{
+    double treePeakMB = 0;
+    double helpersPeakMB = 0;
+};
+
+inline WatchedRun watchedProcess(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {};
+    const qint64 pid = process.processId();
+    QHash<QString, qint64> helperPeaks;
+    qint64 most = 0;
+    while (!process.waitForFinished(50) && process.state() != QProcess::NotRunning) {
+        if (timer.elapsed() > 300000) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        qint64 held = processKilobytes(QString::number(pid), "VmRSS");
+        for (const QString& helper : childrenOf(pid)) {
+            held += processKilobytes(helper, "VmRSS");
+            helperPeaks[helper] = std::max(helperPeaks.value(helper), processKilobytes(helper, "VmHWM"));
+        }
+        most = std::max(most, held);
+    }
+    WatchedRun run;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return run;
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    run.figures = figures(process.readAllStandardOutput());
+    run.treePeakMB = double(most) / 1024;
+    for (const qint64 peak : std::as_const(helperPeaks))
+        run.helpersPeakMB += double(peak) / 1024;
     return run;
 }
 

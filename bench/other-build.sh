@@ -3,8 +3,9 @@
 # of our history, so that the same source is timed against the program as it was:
 #   bench/other-build.sh <commit> [<folder>]
 # The commit is checked out in a worktree outside the repository (default
-# <repository>/../other-builds/<commit>), this tree's pair programs and Pairs.cmake laid over its
-# bench/, and only those programs built (with what they load at run time) in <folder>/build.
+# <repository>/../other-builds/<commit>), this tree's pair programs, the headers they share and
+# Pairs.cmake laid over its bench/, and only those programs built (with what they load at run
+# time) in <folder>/build.
 # It prints the folder of the programs; the benchmarks find them through the environment
 # variables their headers name, e.g.
 #   SW_BENCH_BEFORE_HELPER=/work/other-builds/70efeae1/build/bench
@@ -22,7 +23,7 @@ fi
 git -C "$tree" checkout -q -- bench/CMakeLists.txt
 mkdir -p "$tree/bench/process"
 programs=$(sed -n 's/^sw_bench_program(\([a-z_]*\) .*SOURCES \([^ ]*\).*/\1 \2/p' "$here/bench/process/Pairs.cmake")
-cp "$here/bench/process/Pairs.cmake" "$tree/bench/process/"
+cp "$here/bench/process/Pairs.cmake" "$here"/bench/process/*.h "$tree/bench/process/"
 targets=()
 while read -r target source; do
   cp "$here/bench/$source" "$tree/bench/$source"

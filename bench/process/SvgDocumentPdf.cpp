@@ -2,10 +2,16 @@
 // the document (the benchmarks' page of SVG pictures, which sw_picture_window
 // makes) and write its element as PDF. Its caches are the application's
 // (XDG_CACHE_HOME chooses where).
-//   sw_svgdocument_pdf <document.slvdoc> <output.pdf>
+//   sw_svgdocument_pdf [--memory] <document.slvdoc> <output.pdf>
+// With --memory, one line on standard output: the process's memory once the PDF is written, its
+// document and pictures still alive as a window's are, in MiB: its peak, its resident memory, what
+// of it is still held once the heap has given back what was let go, and the resident memory of
+// the picture helpers it started that still run:
+//   peak_mb=... rss_mb=... held_mb=... helpers_rss_mb=...
 // Where the tree counts them (SW_BENCH_PICTURE_COUNTERS), one line on standard output:
 //   damaged=<parts of the picture cache found damaged> helpers=<picture helpers started>
 // This source is also built at older commits (bench/other-build.sh).
+#include "ProcessMemory.h"
 #include "document/CCDDocument.h"
 #include "platform/ProcessHeap.h"
 #ifdef SW_BENCH_PICTURE_COUNTERS
@@ -18,6 +24,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 int main(int argc, char** argv)
 {
     sw::ProcessHeap::prepareForImages();
@@ -26,9 +34,10 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quoinmark Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Sleevewright"));
     QGuiApplication application(argc, argv);
-    const QStringList args = application.arguments().mid(1);
+    QStringList args = application.arguments().mid(1);
+    const bool memory = args.removeAll(QStringLiteral("--memory")) > 0;
     if (args.size() != 2) {
-        std::fputs("usage: sw_svgdocument_pdf <document.slvdoc> <output.pdf>\n", stderr);
+        std::fputs("usage: sw_svgdocument_pdf [--memory] <document.slvdoc> <output.pdf>\n", stderr);
         return 2;
     }
     CCDDocument document;
@@ -36,15 +45,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the document was not read: %s\n", qPrintable(args.at(0)));
         return 1;
     }
-    QString error;
-    const QByteArray bytes = document.PDFDataForComponents({}, &error);
-    if (bytes.isEmpty()) {
-        std::fprintf(stderr, "no PDF: %s\n", qPrintable(error));
-        return 1;
+    {
+        QString error;
+        const QByteArray bytes = document.PDFDataForComponents({}, &error);
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "no PDF: %s\n", qPrintable(error));
+            return 1;
+        }
+        QFile out(args.at(1));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return 1;
     }
-    QFile out(args.at(1));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return 1;
+    if (memory) {
+        qint64 helpers = 0;
+        for (const QString& helper : bench::childrenOf(application.applicationPid()))
+            helpers += bench::processKilobytes(helper, "VmRSS");
+        const QString self = QStringLiteral("self");
+        const qint64 peak = bench::processKilobytes(self, "VmHWM");
+        const qint64 resident = bench::processKilobytes(self, "VmRSS");
+        // What the heap keeps of what was let go, given back: the rest is held.
+        ::malloc_trim(0);
+        std::printf("peak_mb=%.1f rss_mb=%.1f held_mb=%.1f helpers_rss_mb=%.1f\n", peak / 1024.0,
+                    resident / 1024.0, bench::processKilobytes(self, "VmRSS") / 1024.0, helpers / 1024.0);
+    }
 #ifdef SW_BENCH_PICTURE_COUNTERS
     std::printf("damaged=%d helpers=%d\n", sw::PictureCache::damagedFound(), sw::PictureHelper::started());
 #endif

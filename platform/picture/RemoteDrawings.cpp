@@ -316,7 +316,7 @@ QString RemoteDrawings::lowered(const QSize& pixels) const
     if (drawn.isEmpty()) {
         // Its stand-in.
         const std::lock_guard lock(m_mutex);
-        drawn = m_lastGood.isNull() ? m_lastGoodSize : m_lastGood.size();
+        drawn = m_lastGoodSize;
     }
     if (const std::optional<PictureLook> look = m_look->atHand(); drawn.isEmpty() && look)
         drawn = look->firstLook.size();

@@ -324,6 +324,18 @@ def menu(*path, window=None):
     bar = find("menu bar", None, window or document_window())
     item = find("menu item", path[0], bar)
     click(item)
+    if len(path) > 1:
+        # A click that came while the window took no input (a command still waiting for its pictures,
+        # as a busy machine makes it longer) opened nothing: clicked again once it may have.
+        def opened():
+            if find_first(item, lambda n: n.get_role_name() == "menu item" and showing(n)):
+                return True
+            if time.monotonic() - opened.clicked > 5:
+                click(item)
+                opened.clicked = time.monotonic()
+            return False
+        opened.clicked = time.monotonic()
+        wait_for(opened, "the menu %r to open" % path[0])
     for title in path[1:]:
         # Searched for below the item that opened its menu: the open menu is that item's child.
         item = find("menu item", title, item)
